@@ -33,7 +33,7 @@ struct Image {
     if (!contains(x, y) || c.a <= 0) return;
     const Color d = get(x, y);
     const float a = c.a + d.a * (1 - c.a);
-    Color out = a > 0 ? Color((Vec3Like(c) * c.a + Vec3Like(d) * d.a * (1 - c.a)) / a, a) : Color(0);
+    Color out = a > 0 ? Color((rgb_part(c) * c.a + rgb_part(d) * d.a * (1 - c.a)) / a, a) : Color(0);
     set(x, y, out);
   }
   void clear(Color c) {
@@ -43,7 +43,7 @@ struct Image {
   static uint8_t to_byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
  private:
-  static glm::vec3 Vec3Like(Color c) { return {c.r, c.g, c.b}; }
+  static glm::vec3 rgb_part(Color c) { return {c.r, c.g, c.b}; }
 };
 
 }  // namespace engine
