@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/core/log.h"
 
@@ -110,7 +111,7 @@ void Engine::step(float real_dt) {
     ++steps;
     run_starts();
   }
-  if (t.accumulator_ > fixed) t.accumulator_ = fixed;  // drop what a slow frame could not catch up
+  if (steps == t.settings.max_fixed_steps) t.accumulator_ = std::fmod(t.accumulator_, fixed);  // a slow frame drops what it could not catch up
 
   run_starts();
   run_updates(1);
