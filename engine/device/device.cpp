@@ -1,5 +1,7 @@
 #include "engine/device/device.h"
 
+#include "engine/core/geometry.h"
+
 #include <algorithm>
 
 #include "engine/core/engine.h"
@@ -58,8 +60,14 @@ void Device::set_screen_size(int width, int height) {
     Log::warning("device", "screen size must be positive");
     return;
   }
-  screen_width_ = width;
-  screen_height_ = height;
+  Screen& screen = engine_.service<Screen>();
+  screen.width = width;
+  screen.height = height;
 }
+
+int Device::screen_width() const { return engine_.service<Screen>().width; }
+int Device::screen_height() const { return engine_.service<Screen>().height; }
+float Device::dpi() const { return engine_.service<Screen>().dpi; }
+void Device::set_dpi(float dpi) { engine_.service<Screen>().dpi = dpi; }
 
 }  // namespace engine

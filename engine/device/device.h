@@ -60,13 +60,14 @@ class Device {
   void quit() { quit_requested_ = true; }
   [[nodiscard]] bool quit_requested() const { return quit_requested_; }
 
-  [[nodiscard]] int screen_width() const { return screen_width_; }
-  [[nodiscard]] int screen_height() const { return screen_height_; }
+  // The screen lives in the engine's Screen service, which cameras and the UI read.
+  [[nodiscard]] int screen_width() const;
+  [[nodiscard]] int screen_height() const;
   void set_screen_size(int width, int height);
   [[nodiscard]] Orientation orientation() const { return orientation_; }
   void set_orientation(Orientation o) { orientation_ = o; }
-  [[nodiscard]] float dpi() const { return dpi_; }
-  void set_dpi(float dpi) { dpi_ = dpi; }
+  [[nodiscard]] float dpi() const;
+  void set_dpi(float dpi);
   [[nodiscard]] int sleep_timeout() const { return sleep_timeout_; }
   void set_sleep_timeout(int t) { sleep_timeout_ = t; }
 
@@ -84,10 +85,7 @@ class Device {
   std::function<void(const std::string&)> url_opener_;
   std::vector<std::string> opened_urls_;
   bool quit_requested_ = false;
-  int screen_width_ = 1080;
-  int screen_height_ = 1920;
   Orientation orientation_ = Orientation::portrait;
-  float dpi_ = 420.0f;
   int sleep_timeout_ = sleep_system_setting;
 };
 
