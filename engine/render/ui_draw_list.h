@@ -17,6 +17,8 @@ struct UiQuad {
   int clip = -1;                     // index into UiDrawList::clips, -1: none
   int stencil_depth = 0;             // drawn only where the mask depth equals this
   bool writes_mask = false;          // a mask graphic: increments the stencil where drawn
+  bool pops_mask = false;            // the same mask after its children: decrements where drawn
+                                     // (mask quads write where the texture's alpha covers, even at colour alpha 0)
   bool alpha_is_coverage = false;    // glyphs: the texture's alpha is the coverage, colour from `color`
 };
 

@@ -1,0 +1,478 @@
+#include "engine/ui/font.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct Font::Info {
+  stbtt_fontinfo font{};
+  mutable std::unordered_map<uint32_t, int> glyph_index;
+  int index_of(uint32_t cp) const {
+    auto it = glyph_index.find(cp);
+    if (it != glyph_index.end()) return it->second;
+    const int g = stbtt_FindGlyphIndex(&font, int(cp));
+    glyph_index.emplace(cp, g);
+    return g;
+  }
+};
+
+namespace {
+
+constexpr int atlas_padding = 1;
+
+std::string& font_directory() {
+  static std::string dir = "/usr/share/fonts/truetype/dejavu";
+  return dir;
+}
+
+bool is_space(uint32_t cp) {
+  return cp == ' ' || cp == '\t';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- loading
+
+Font::Font(std::string path, std::vector<unsigned char> data)
+    : path_(std::move(path)), data_(std::move(data)), info_(std::make_unique<Info>()) {}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::warning("font", "cannot open " + path);
+    return nullptr;
+  }
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::shared_ptr<Font> f(new Font(path, std::move(data)));
+  const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
+  if (f->data_.empty() || offset < 0 || !stbtt_InitFont(&f->info_->font, f->data_.data(), offset)) {
+    Log::warning("font", "not a TrueType font: " + path);
+    return nullptr;
+  }
+  stbtt_GetFontVMetrics(&f->info_->font, &f->ascent_, &f->descent_, &f->line_gap_);
+  // Em size in font units: the scale that maps one em to one unit.
+  const float em = stbtt_ScaleForMappingEmToPixels(&f->info_->font, 1.0f);
+  f->units_per_em_ = em > 0 ? int(std::lround(1.0f / em)) : 2048;
+  return f;
+}
+
+void Font::set_font_directory(std::string dir) {
+  font_directory() = std::move(dir);
+}
+
+std::shared_ptr<Font> Font::dejavu(FontStyle style) {
+  static std::map<std::string, std::shared_ptr<Font>> cache;
+  const std::string file = style == FontStyle::bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  const std::string path = font_directory() + "/" + file;
+  auto it = cache.find(path);
+  if (it != cache.end()) return it->second;
+  auto f = load(path);
+  cache.emplace(path, f);  // a failure is remembered too, so it is reported once
+  return f;
+}
+
+// ---------------------------------------------------------------- metrics
+
+float Font::em_scale(float size) const {
+  return size / float(units_per_em_);
+}
+
+float Font::advance(uint32_t codepoint, float size) const {
+  int adv = 0, lsb = 0;
+  stbtt_GetGlyphHMetrics(&info_->font, info_->index_of(codepoint), &adv, &lsb);
+  return float(adv) * em_scale(size);
+}
+
+float Font::kerning(uint32_t a, uint32_t b, float size) const {
+  return float(stbtt_GetGlyphKernAdvance(&info_->font, info_->index_of(a), info_->index_of(b))) * em_scale(size);
+}
+
+bool Font::has_glyph(uint32_t codepoint) const {
+  return info_->index_of(codepoint) != 0;
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+struct LineBreaker {
+  const Font& font;
+  const std::vector<uint32_t>& cps;
+  float size;
+
+  // Width of [a, b) without its trailing spaces.
+  float width(int a, int b) const {
+    while (b > a && is_space(cps[size_t(b - 1)])) --b;
+    float w = 0;
+    for (int i = a; i < b; ++i) {
+      if (i > a) w += font.kerning(cps[size_t(i - 1)], cps[size_t(i)], size);
+      w += font.advance(cps[size_t(i)], size);
+    }
+    return w;
+  }
+
+  std::vector<TextLine> split(float max_width) const {
+    std::vector<TextLine> lines;
+    const int n = int(cps.size());
+    auto finish = [&](int a, int b) { lines.push_back({a, b, width(a, b), 0, 0}); };
+    int start = 0, last_space = -1;
+    float pen = 0;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t c = cps[size_t(i)];
+      if (c == '\n') {
+        finish(start, i);
+        start = i + 1, last_space = -1, pen = 0;
+        continue;
+      }
+      float adv = font.advance(c, size);
+      if (i > start) adv += font.kerning(cps[size_t(i - 1)], c, size);
+      if (pen + adv > max_width && !is_space(c) && i > start) {
+        if (last_space >= start) {
+          finish(start, last_space);
+          start = last_space + 1;
+        } else {
+          finish(start, i);  // one word wider than the line: break inside it
+          start = i;
+        }
+        last_space = -1;
+        pen = width(start, i) + (i > start ? font.kerning(cps[size_t(i - 1)], c, size) : 0);
+        // width() drops trailing spaces; count them back for the pen.
+        for (int k = i - 1; k >= start && is_space(cps[size_t(k)]); --k) pen += font.advance(cps[size_t(k)], size);
+        adv = font.advance(c, size);
+      }
+      pen += adv;
+      if (is_space(c)) last_space = i;
+    }
+    finish(start, n);
+    return lines;
+  }
+};
+
+}  // namespace
+
+glm::vec3 TextLayout::caret(int index, float ascent, float descent) const {
+  if (lines.empty()) return {0, 0, ascent - descent};
+  index = std::clamp(index, 0, char_count);
+  const TextLine* line = &lines.back();
+  for (const TextLine& l : lines)
+    if (index >= l.first && index <= l.last) {
+      line = &l;
+      break;
+    }
+  float x = line->x;
+  for (const PlacedGlyph& g : glyphs) {
+    if (g.line != int(line - lines.data())) continue;
+    if (g.index < index) x = g.pen.x + g.advance;
+    if (g.index == index) {
+      x = g.pen.x;
+      break;
+    }
+  }
+  return {x, line->baseline + descent, ascent - descent};
+}
+
+TextLayout Font::layout(std::string_view utf8, const TextStyle& style, const Rect& area) const {
+  const std::vector<uint32_t> cps = utf8_decode(utf8);
+  const bool wraps = style.wrap && area.width > 0;
+  const float max_width = wraps ? area.width : std::numeric_limits<float>::infinity();
+
+  auto block_height = [&](size_t lines, float size) {
+    return float(lines - 1) * line_height(size) * style.line_spacing + ascent(size) - descent(size);
+  };
+
+  float size = style.size;
+  if (style.best_fit) {
+    // Largest whole size that fits the area; the smallest allowed when none does.
+    int lo = int(std::ceil(style.min_size)), hi = int(std::floor(style.max_size));
+    int best = lo;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      const LineBreaker lb{*this, cps, float(mid)};
+      const auto lines = lb.split(max_width);
+      float widest = 0;
+      for (const auto& l : lines) widest = std::max(widest, l.width);
+      const bool fits =
+          block_height(lines.size(), float(mid)) <= area.height + 0.01f && (wraps || widest <= area.width + 0.01f);
+      if (fits) {
+        best = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    size = float(best);
+  }
+
+  TextLayout out;
+  out.font_size = size;
+  out.char_count = int(cps.size());
+  const LineBreaker lb{*this, cps, size};
+  out.lines = lb.split(max_width);
+
+  const float asc = ascent(size), desc = descent(size);
+  const float lh = line_height(size) * style.line_spacing;
+  const float height = block_height(out.lines.size(), size);
+  float top = area.y + area.height;
+  if (style.v_align == VAlign::middle) top = area.y + area.height * 0.5f + height * 0.5f;
+  if (style.v_align == VAlign::bottom) top = area.y + height;
+
+  float widest = 0;
+  for (size_t k = 0; k < out.lines.size(); ++k) {
+    TextLine& l = out.lines[k];
+    l.baseline = top - asc - float(k) * lh;
+    l.x = area.x;
+    if (style.h_align == HAlign::center) l.x = area.x + (area.width - l.width) * 0.5f;
+    if (style.h_align == HAlign::right) l.x = area.x + area.width - l.width;
+    widest = std::max(widest, l.width);
+  }
+  if (style.clip_lines) {
+    const float bottom = area.y - 0.5f, ceiling = area.y + area.height + 0.5f;
+    std::erase_if(out.lines,
+                  [&](const TextLine& l) { return l.baseline + desc < bottom || l.baseline + asc > ceiling; });
+  }
+  for (size_t k = 0; k < out.lines.size(); ++k) {
+    const TextLine& l = out.lines[k];
+    float pen = l.x;
+    for (int i = l.first; i < l.last; ++i) {
+      const uint32_t c = cps[size_t(i)];
+      if (i > l.first) pen += kerning(cps[size_t(i - 1)], c, size);
+      const float adv = advance(c, size);
+      out.glyphs.push_back({c, i, int(k), {pen, l.baseline}, adv});
+      pen += adv;
+    }
+  }
+  out.extent = cps.empty() ? glm::vec2(0.0f) : glm::vec2(widest, height);
+  return out;
+}
+
+glm::vec2 Font::measure(std::string_view utf8, float size, float max_width, float line_spacing) const {
+  TextStyle s;
+  s.size = size;
+  s.wrap = max_width > 0;
+  s.line_spacing = line_spacing;
+  return layout(utf8, s, Rect{0, 0, std::max(0.0f, max_width), 0}).extent;
+}
+
+// ---------------------------------------------------------------- atlas
+
+int font_size_bucket(float pixels) {
+  static constexpr std::array<int, 20> buckets{8,  10, 12, 14, 16, 20,  24,  28,  32,  40,
+                                               48, 56, 64, 80, 96, 112, 128, 160, 192, 256};
+  for (int b : buckets)
+    if (float(b) >= pixels) return b;
+  return buckets.back();
+}
+
+bool Font::place(int w, int h, int bucket, Page*& page, int& x, int& y) {
+  const int side = bucket <= 48 ? 512 : 1024;
+  const int need_w = w + atlas_padding * 2, need_h = h + atlas_padding * 2;
+  if (need_w > side || need_h > side) return false;
+  auto& list = pages_[bucket];
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (list.empty() || attempt == 1) {
+      Page p;
+      p.texture = Texture::make(Image(side, side, Color(1, 1, 1, 0)), "font atlas " + std::to_string(bucket));
+      list.push_back(std::move(p));
+    }
+    Page& p = list.back();
+    if (p.cursor_x + need_w > side) {
+      p.shelf_y += p.shelf_h;
+      p.shelf_h = 0;
+      p.cursor_x = 0;
+    }
+    if (p.shelf_y + need_h > side) continue;
+    x = p.cursor_x + atlas_padding;
+    y = p.shelf_y + atlas_padding;
+    p.cursor_x += need_w;
+    p.shelf_h = std::max(p.shelf_h, need_h);
+    page = &p;
+    return true;
+  }
+  return false;
+}
+
+const Font::Glyph* Font::glyph(uint32_t codepoint, int bucket, int outline) {
+  const GlyphKey key{codepoint, bucket, outline};
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return &it->second;
+
+  Glyph g;
+  const int index = info_->index_of(codepoint);
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, float(bucket));
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  std::vector<unsigned char> coverage;
+  if (outline <= 0) {
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
+    w = x1 - x0, h = y1 - y0, xoff = x0, yoff = y0;
+    if (w > 0 && h > 0) {
+      coverage.resize(size_t(w) * size_t(h));
+      stbtt_MakeGlyphBitmap(&info_->font, coverage.data(), w, h, w, scale, scale, index);
+    }
+  } else {
+    // Grown glyphs come from a distance field: opaque up to `outline` pixels
+    // outside the edge, then fading over a soft band.
+    const float soft = std::max(1.0f, float(outline) * 0.5f);
+    const int pad = outline + int(std::ceil(soft)) + 1;
+    const float dist_scale = 128.0f / float(pad);
+    unsigned char* sdf = stbtt_GetGlyphSDF(&info_->font, scale, index, pad, 128, dist_scale, &w, &h, &xoff, &yoff);
+    if (sdf) {
+      coverage.resize(size_t(w) * size_t(h));
+      for (size_t i = 0; i < coverage.size(); ++i) {
+        const float d = (float(sdf[i]) - 128.0f) / dist_scale;  // > 0 inside
+        const float a = std::clamp((d + float(outline) + soft * 0.5f) / soft, 0.0f, 1.0f);
+        coverage[i] = uint8_t(a * 255.0f + 0.5f);
+      }
+      stbtt_FreeSDF(sdf, nullptr);
+    } else {
+      w = h = 0;
+    }
+  }
+
+  if (w > 0 && h > 0) {
+    Page* page = nullptr;
+    int px = 0, py = 0;
+    if (place(w, h, bucket, page, px, py)) {
+      Image& img = page->texture->pixels();
+      for (int r = 0; r < h; ++r) {
+        const int ay = py + (h - 1 - r);  // bitmaps run top-down, the atlas bottom-up
+        uint8_t* row = &img.rgba[(size_t(ay) * size_t(img.width) + size_t(px)) * 4];
+        for (int c = 0; c < w; ++c) row[size_t(c) * 4 + 3] = coverage[size_t(r) * size_t(w) + size_t(c)];
+      }
+      page->texture->touch(px, py, w, h);
+      page->pending = true;
+      const float side = float(img.width);
+      g.page = page->texture;
+      g.uv = {float(px) / side, float(py) / side, float(w) / side, float(h) / side};
+      g.offset = {float(xoff), float(-(yoff + h))};
+      g.size = {float(w), float(h)};
+    } else {
+      Log::warning("font", "glyph " + std::to_string(codepoint) + " does not fit an atlas page");
+    }
+  }
+  return &glyphs_.emplace(key, std::move(g)).first->second;
+}
+
+void Font::apply_pending() {
+  for (auto& [bucket, list] : pages_)
+    for (Page& p : list)
+      if (p.pending) {
+        p.texture->apply();
+        p.pending = false;
+      }
+}
+
+void Font::glyph_quads(const TextLayout& layout, float pixel_scale, float outline, std::vector<GlyphQuad>& out) {
+  if (layout.glyphs.empty() || layout.font_size <= 0) return;
+  const int bucket = font_size_bucket(layout.font_size * std::max(pixel_scale, 1e-4f));
+  const float k = layout.font_size / float(bucket);  // layout units per bucket pixel
+  const int outline_px = outline > 0 ? std::max(1, int(std::lround(outline / k))) : 0;
+  for (const PlacedGlyph& pg : layout.glyphs) {
+    if (is_space(pg.codepoint)) continue;
+    const Glyph* g = glyph(pg.codepoint, bucket, outline_px);
+    if (!g || !g->page) continue;
+    const glm::vec2 p0 = pg.pen + g->offset * k;
+    const glm::vec2 p1 = p0 + g->size * k;
+    GlyphQuad q;
+    q.corners = {glm::vec2{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
+    const Rect& uv = g->uv;
+    q.uvs = {
+        glm::vec2{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
+    q.texture = g->page;
+    out.push_back(std::move(q));
+  }
+  apply_pending();
+}
+
+std::vector<GlyphQuad> Font::quads(std::string_view utf8, const TextStyle& style, const Rect& area, float pixel_scale,
+                                   float outline) {
+  std::vector<GlyphQuad> out;
+  glyph_quads(layout(utf8, style, area), pixel_scale, outline, out);
+  return out;
+}
+
+std::vector<TexturePtr> Font::atlas_pages() const {
+  std::vector<TexturePtr> out;
+  for (const auto& [bucket, list] : pages_)
+    for (const Page& p : list) out.push_back(p.texture);
+  return out;
+}
+
+// ---------------------------------------------------------------- UTF-8
+
+std::vector<uint32_t> utf8_decode(std::string_view s) {
+  std::vector<uint32_t> out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b0 = uint8_t(s[i]);
+    int extra = 0;
+    uint32_t cp = 0;
+    if (b0 < 0x80) {
+      cp = b0;
+    } else if ((b0 & 0xE0) == 0xC0) {
+      cp = b0 & 0x1Fu, extra = 1;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      cp = b0 & 0x0Fu, extra = 2;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      cp = b0 & 0x07u, extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + size_t(k) >= s.size() || (uint8_t(s[i + size_t(k)]) & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (uint8_t(s[i + size_t(k)]) & 0x3Fu);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+void utf8_append(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string utf8_encode(const std::vector<uint32_t>& cps) {
+  std::string out;
+  for (uint32_t cp : cps) utf8_append(out, cp);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#pragma once
+// Fonts in a real typeface: TrueType files rasterised on demand into glyph
+// atlases (alpha coverage, one set of pages per font and size bucket), and
+// text layout into glyph quads in any 2D space (UI rectangles or the world).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+enum class FontStyle { regular, bold };
+enum class HAlign { left, center, right };
+enum class VAlign { top, middle, bottom };
+
+// How a block of text is set.
+struct TextStyle {
+  float size = 32;  // em height in layout units
+  HAlign h_align = HAlign::left;
+  VAlign v_align = VAlign::top;
+  bool wrap = true;         // break lines at the area's width
+  bool clip_lines = false;  // drop lines that do not fit the area's height
+  float line_spacing = 1;   // multiplier of the font's line height
+  bool best_fit = false;    // largest size in [min_size, max_size] that fits the area
+  float min_size = 10;
+  float max_size = 40;
+};
+
+// One glyph placed by layout: pen position on its baseline, in layout units.
+struct PlacedGlyph {
+  uint32_t codepoint = 0;
+  int index = 0;  // code point index in the source string
+  int line = 0;
+  glm::vec2 pen{0.0f};
+  float advance = 0;
+};
+
+struct TextLine {
+  int first = 0, last = 0;  // code point index range [first, last)
+  float width = 0;
+  float x = 0, baseline = 0;
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<TextLine> lines;
+  float font_size = 0;     // the size used (best fit may change it)
+  glm::vec2 extent{0.0f};  // width of the widest line, height of the block
+  int char_count = 0;
+  // Where a caret before code point `index` stands: x and baseline, and its height.
+  [[nodiscard]] glm::vec3 caret(int index, float ascent, float descent) const;
+};
+
+// A textured quad of one glyph; corners bottom-left, bottom-right, top-right, top-left.
+struct GlyphQuad {
+  std::array<glm::vec2, 4> corners;
+  std::array<glm::vec2, 4> uvs;
+  TexturePtr texture;
+};
+
+class Font {
+ public:
+  // Reads a TrueType file; null (and a warning) when it cannot be read.
+  static std::shared_ptr<Font> load(const std::string& path);
+  // DejaVu Sans from the system's font folder, loaded once per process.
+  static std::shared_ptr<Font> dejavu(FontStyle style = FontStyle::regular);
+  // Where dejavu() looks (default /usr/share/fonts/truetype/dejavu).
+  static void set_font_directory(std::string dir);
+
+  ~Font();
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+
+  [[nodiscard]] const std::string& path() const { return path_; }
+  // Vertical metrics at an em size, y up: ascent > 0, descent < 0.
+  [[nodiscard]] float ascent(float size) const { return float(ascent_) * em_scale(size); }
+  [[nodiscard]] float descent(float size) const { return float(descent_) * em_scale(size); }
+  [[nodiscard]] float line_height(float size) const { return float(ascent_ - descent_ + line_gap_) * em_scale(size); }
+  [[nodiscard]] float advance(uint32_t codepoint, float size) const;
+  [[nodiscard]] float kerning(uint32_t a, uint32_t b, float size) const;
+  [[nodiscard]] bool has_glyph(uint32_t codepoint) const;
+
+  // Lays text out in `area` (layout units, y up). With wrapping off, or an
+  // area of zero width, lines break only at '\n'.
+  [[nodiscard]] TextLayout layout(std::string_view utf8, const TextStyle& style, const Rect& area) const;
+  // The size the text takes unwrapped (max_width <= 0) or wrapped at max_width.
+  [[nodiscard]] glm::vec2 measure(std::string_view utf8, float size, float max_width = 0, float line_spacing = 1) const;
+
+  // Quads for a laid-out text. pixel_scale is how many screen pixels one layout
+  // unit covers (picks the atlas size bucket); outline > 0 gives the glyphs
+  // grown by that many layout units with a soft edge, for outlines and shadows.
+  void glyph_quads(const TextLayout& layout, float pixel_scale, float outline, std::vector<GlyphQuad>& out);
+  // Layout and quads in one call, for text drawn in the world: `area` is in
+  // the caller's space (world units, say) and pixel_scale its pixels per unit.
+  // The atlas pages hold white with the coverage in alpha, so a quad drawn
+  // as colour times texture comes out in the text's colour.
+  [[nodiscard]] std::vector<GlyphQuad> quads(std::string_view utf8, const TextStyle& style, const Rect& area,
+                                             float pixel_scale, float outline = 0);
+
+  // Atlas pages made so far (for tests and debugging views).
+  [[nodiscard]] std::vector<TexturePtr> atlas_pages() const;
+
+ private:
+  struct Glyph {
+    TexturePtr page;
+    Rect uv;              // in the page, 0..1
+    glm::vec2 offset{0};  // bottom-left of the bitmap from the pen, in bucket pixels (y up)
+    glm::vec2 size{0};    // bitmap size in bucket pixels
+  };
+  struct Page {
+    TexturePtr texture;
+    int shelf_y = 0, shelf_h = 0, cursor_x = 0;
+    bool pending = false;
+  };
+  struct GlyphKey {
+    uint32_t codepoint;
+    int bucket;
+    int outline;
+    friend auto operator<=>(const GlyphKey&, const GlyphKey&) = default;
+  };
+
+  Font(std::string path, std::vector<unsigned char> data);
+  [[nodiscard]] float em_scale(float size) const;
+  const Glyph* glyph(uint32_t codepoint, int bucket, int outline);
+  bool place(int w, int h, int bucket, Page*& page, int& x, int& y);
+  void apply_pending();
+
+  std::string path_;
+  std::vector<unsigned char> data_;
+  struct Info;
+  std::unique_ptr<Info> info_;
+  int ascent_ = 0, descent_ = 0, line_gap_ = 0, units_per_em_ = 1;
+  std::map<GlyphKey, Glyph> glyphs_;
+  std::map<int, std::vector<Page>> pages_;  // by bucket
+};
+
+using FontPtr = std::shared_ptr<Font>;
+
+// The rasterisation size for text drawn at `pixels` screen pixels per em.
+[[nodiscard]] int font_size_bucket(float pixels);
+
+// UTF-8 helpers; malformed bytes read as U+FFFD.
+[[nodiscard]] std::vector<uint32_t> utf8_decode(std::string_view s);
+[[nodiscard]] std::string utf8_encode(const std::vector<uint32_t>& cps);
+void utf8_append(std::string& out, uint32_t cp);
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/ui/text.h"
+
+namespace engine {
+
+void Text::use_outlined_look() {
+  color = Color(1.0f);
+  bold = true;
+  outline_color = Color(0.1f, 0.07f, 0.16f, 0.8f);
+  outline_width = std::max(2.0f, font_size * 0.08f);
+  shadow_color = Color(0.05f, 0.03f, 0.1f, 0.35f);
+  shadow_offset = Vec2(0.0f, -std::max(2.0f, font_size * 0.06f));
+  shadow_softness = std::max(2.0f, font_size * 0.1f);
+}
+
+Font* Text::resolved_font() const {
+  if (font) return font.get();
+  return Font::dejavu(bold ? FontStyle::bold : FontStyle::regular).get();
+}
+
+TextStyle Text::style() const {
+  TextStyle s;
+  s.size = font_size;
+  s.h_align = h_align;
+  s.v_align = v_align;
+  s.wrap = wrap;
+  s.clip_lines = clip_lines;
+  s.line_spacing = line_spacing;
+  s.best_fit = best_fit;
+  s.min_size = min_size;
+  s.max_size = max_size;
+  return s;
+}
+
+Text::Key Text::key() const {
+  Key k;
+  k.text = text;
+  k.font = resolved_font();
+  k.size = font_size, k.line_spacing = line_spacing, k.min_size = min_size, k.max_size = max_size;
+  k.h = h_align, k.v = v_align;
+  k.wrap = wrap, k.clip = clip_lines, k.best = best_fit;
+  k.area = rect_transform().rect();
+  return k;
+}
+
+const TextLayout& Text::layout() {
+  Key k = key();
+  if (has_cache_ && k == cached_key_) return cached_;
+  cached_ = k.font ? k.font->layout(text, style(), k.area) : TextLayout{};
+  cached_key_ = std::move(k);
+  has_cache_ = true;
+  return cached_;
+}
+
+Vec2 Text::preferred_size() {
+  Font* f = resolved_font();
+  if (!f) return Vec2(0.0f);
+  const float width = f->measure(text, font_size, 0, line_spacing).x;
+  const float wrap_at = wrap ? rect_transform().rect().width : 0.0f;
+  const float height = f->measure(text, font_size, wrap_at, line_spacing).y;
+  return {width, height};
+}
+
+void Text::emit(std::vector<UiQuad>& out, Font& f, float pixel_scale, float grow, Vec2 offset, Color c) {
+  scratch_.clear();
+  f.glyph_quads(cached_, pixel_scale, grow, scratch_);
+  for (GlyphQuad& g : scratch_) {
+    UiQuad q;
+    for (size_t i = 0; i < 4; ++i) q.corners[i] = g.corners[i] + offset;
+    q.uvs = g.uvs;
+    q.color = c;
+    q.texture = std::move(g.texture);
+    q.alpha_is_coverage = true;
+    out.push_back(std::move(q));
+  }
+}
+
+void Text::populate(std::vector<UiQuad>& out, const GraphicContext& ctx) {
+  Font* f = resolved_font();
+  if (!f) return;
+  const TextLayout& l = layout();
+  const Color c = draw_color();
+  if (!l.glyphs.empty()) {
+    const float fade = c.a / std::max(color.a, 1e-4f);  // tints and fades also reach the effects
+    if (shadow_offset != Vec2(0.0f) && shadow_color.a > 0) {
+      Color s = shadow_color;
+      s.a *= fade;
+      emit(out, *f, ctx.pixel_scale, std::max(shadow_softness, outline_width), shadow_offset, s);
+    }
+    if (outline_width > 0 && outline_color.a > 0) {
+      Color o = outline_color;
+      o.a *= fade;
+      emit(out, *f, ctx.pixel_scale, outline_width, Vec2(0.0f), o);
+    }
+    emit(out, *f, ctx.pixel_scale, 0, Vec2(0.0f), c);
+  }
+  if (caret_index >= 0) {
+    const glm::vec3 caret = l.caret(caret_index, f->ascent(l.font_size), f->descent(l.font_size));
+    add_rect(out, {caret.x - caret_width * 0.5f, caret.y, caret_width, caret.z}, {0, 0, 1, 1}, caret_color, nullptr);
+  }
+}
+
+}  // namespace engine
