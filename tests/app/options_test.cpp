@@ -1,0 +1,71 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+ParsedOptions parse(std::initializer_list<std::string_view> args) {
+  const std::vector<std::string_view> v(args);
+  return parse_options(v);
+}
+
+TEST(Options, EveryOptionLandsInItsField) {
+  const ParsedOptions p = parse({"--headless",
+                                 "--data-dir",
+                                 "/tmp/d",
+                                 "--scene",
+                                 "Menu",
+                                 "--seconds",
+                                 "2.5",
+                                 "--frames",
+                                 "90",
+                                 "--fps",
+                                 "30",
+                                 "--screenshot",
+                                 "out/a.PNG",
+                                 "--script",
+                                 "s.txt",
+                                 "--monkey",
+                                 "18446744073709551615",
+                                 "--memory-mb",
+                                 "512",
+                                 "--offline",
+                                 "--seed",
+                                 "42",
+                                 "--trace",
+                                 "t.jsonl",
+                                 "--dump-prefs",
+                                 "--list-scenes"});
+  ASSERT_FALSE(p.error) << *p.error;
+  const Options& o = p.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.data_dir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o.scene, "Menu");
+  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.frames, 90);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(o.screenshot, "out/a.PNG");
+  EXPECT_EQ(o.script, "s.txt");
+  EXPECT_EQ(o.monkey_seed, 18446744073709551615ull);
+  EXPECT_EQ(o.memory_mb, 512);
+  EXPECT_TRUE(o.offline);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.trace, "t.jsonl");
+  EXPECT_TRUE(o.dump_prefs);
+  EXPECT_TRUE(o.list_scenes);
+}
+
+TEST(Options, DefaultsLeaveTheRunOpen) {
+  const ParsedOptions p = parse({});
+  ASSERT_FALSE(p.error);
+  EXPECT_FALSE(p.options.headless);
+  EXPECT_EQ(p.options.fps, 60);
+  EXPECT_FALSE(p.options.frames);
+  EXPECT_FALSE(p.options.seconds);
+  EXPECT_FALSE(p.options.seed);
+  EXPECT_FALSE(p.options.data_dir);
+}
+
+}  // namespace
+}  // namespace app

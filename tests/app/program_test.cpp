@@ -1,0 +1,244 @@
+// The fidgetbox program as tools use it: its command line, exit status,
+// trace file, preference dump and what its options do inside a run.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/pref_store.h"
+#include "tests/app/run_app.h"
+
+namespace app::testing {
+namespace {
+
+using nlohmann::json;
+
+class Program : public ::testing::Test {
+ protected:
+  AppResult run(std::vector<std::string> args, bool test_scenes = true, bool uses_gl = false) {
+    return run_app(args, AppEnv{data_dir(), test_scenes, uses_gl});
+  }
+  [[nodiscard]] std::filesystem::path data_dir() const { return tmp_.path() / "data"; }
+  [[nodiscard]] std::string file(const std::string& name) const { return tmp_.file(name); }
+
+  // The JSON lines of a file or of an output.
+  static std::vector<json> json_lines(const std::string& text) {
+    std::vector<json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+
+ private:
+  TempDir tmp_;
+};
+
+// The colour of the centre pixel of a PNG, 0xRRGGBB; -1 when it cannot be read.
+long centre_colour(const std::string& path) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+  if (!px) return -1;
+  const unsigned char* p = px + (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 3;
+  const long rgb = long(p[0]) << 16 | long(p[1]) << 8 | long(p[2]);
+  stbi_image_free(px);
+  return rgb;
+}
+
+TEST_F(Program, ListsTheRegisteredScenesOneALine) {
+  AppResult r = run({"--list-scenes"}, false);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Boot\n");
+  // The tests' own scenes appear only when asked for.
+  r = run({"--list-scenes"});
+  EXPECT_EQ(r.out, "Boot\nHop\nProbe\nSwatch\n");
+}
+
+TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {
+  // Swatch clears to red before 0.5 s and to green after.
+  write_file(file("shots.txt"), "at 0.25 screenshot " + file("early.png") + "\n");
+  const AppResult r = run({"--headless", "--scene", "Swatch", "--script", file("shots.txt"), "--seconds", "1",
+                           "--screenshot", file("last.png")},
+                          true, true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(centre_colour(file("early.png")), 0xFF0000);
+  EXPECT_EQ(centre_colour(file("last.png")), 0x00FF00);
+
+  const AppResult bad = run({"--headless", "--frames", "1", "--screenshot", file("no/such/dir/x.png")}, true, true);
+  EXPECT_NE(bad.status, 0);
+  ASSERT_FALSE(bad.err_lines().empty());
+  EXPECT_NE(bad.err_lines().back().find("no/such/dir/x.png"), std::string::npos) << bad.err;
+}
+
+TEST_F(Program, ABadCommandLineExitsNonZeroWithOneLineNamingTheProblem) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* fragment;
+  };
+  const Case cases[] = {
+      {{"--frames", "x"}, "--frames"},
+      {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "2.5"}, "--frames"},
+      {{"--headless", "--frames"}, "needs a value"},
+      {{"--scene", "--headless"}, "--scene needs a value"},
+      {{"--seconds", "soon"}, "--seconds"},
+      {{"--seconds", "-0.5"}, "--seconds"},
+      {{"--fps", "0"}, "--fps"},
+      {{"--memory-mb", "0"}, "--memory-mb"},
+      {{"--seed", "1e3"}, "--seed"},
+      {{"--monkey", "-4"}, "--monkey"},
+      {{"--screenshot", "out.jpg"}, ".png"},
+      {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"Boot"}, "unexpected argument 'Boot'"},
+      {{"--headless", "--scene", "Nowhere"}, "Nowhere"},
+      {{"--headless", "--script", "/no/such/script.txt"}, "/no/such/script.txt"},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (auto& a : c.args) joined += a + " ";
+    const AppResult r = run(c.args);
+    EXPECT_NE(r.status, 0) << joined;
+    ASSERT_EQ(r.err_lines().size(), 1u) << joined << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.fragment), std::string::npos) << joined << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << joined;
+  }
+}
+
+TEST_F(Program, ABadScriptLineIsReportedWithItsNumberAndNothingRuns) {
+  write_file(file("bad.txt"), "# warm up\nat 0.1 tap 10 10\nat 0.2 poke 5 5\n");
+  const AppResult r = run({"--headless", "--scene", "Probe", "--script", file("bad.txt"), "--trace", file("t.jsonl")});
+  EXPECT_NE(r.status, 0);
+  ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("poke"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << "the probe scene started";
+  EXPECT_FALSE(std::filesystem::exists(file("t.jsonl"))) << "a trace was written";
+}
+
+TEST_F(Program, TraceHasALinePerSceneActivationAtItsGameTime) {
+  const AppResult r = run({"--headless", "--scene", "Hop", "--seconds", "1", "--trace", file("t.jsonl")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto lines = json_lines(read_file(file("t.jsonl")));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], json({{"t", 0}, {"scene", "Hop"}}));
+  EXPECT_EQ(lines[1], json({{"t", 0.5}, {"scene", "Boot"}}));
+}
+
+TEST_F(Program, FramesAndSecondsEndTheRunOnTime) {
+  // Hop switches to Boot in the frame that reaches 0.5 s of game time.
+  struct Case {
+    std::vector<std::string> limit;
+    size_t activations;
+  };
+  const Case cases[] = {
+      {{"--frames", "29"}, 1},
+      {{"--frames", "30"}, 2},
+      {{"--seconds", "0.48"}, 1},
+      {{"--seconds", "0.5"}, 2},
+      {{"--fps", "10", "--frames", "4"}, 1},
+      {{"--fps", "10", "--frames", "5"}, 2},
+      {{"--fps", "10", "--seconds", "0.45"}, 2},  // runs until at least that much time has passed
+      {{"--frames", "0"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--headless", "--scene", "Hop", "--trace", file("t.jsonl")};
+    args.insert(args.end(), c.limit.begin(), c.limit.end());
+    const AppResult r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json_lines(read_file(file("t.jsonl"))).size(), c.activations) << c.limit[c.limit.size() - 1];
+  }
+}
+
+TEST_F(Program, DeviceOptionsAndTheSeedReachTheGame) {
+  auto start_line = [](const AppResult& r) {
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto lines = json_lines(r.out);
+    return lines.empty() ? json() : lines.front();
+  };
+  const json told = start_line(
+      run({"--headless", "--scene", "Probe", "--frames", "2", "--memory-mb", "512", "--offline", "--seed", "7"}));
+  EXPECT_EQ(told["memory_mb"], 512);
+  EXPECT_EQ(told["reachability"], "not_reachable");
+
+  // No --headless: with no display the program chooses it and says so.
+  const AppResult plain = run({"--scene", "Probe", "--frames", "2", "--seed", "7"});
+  EXPECT_NE(plain.err.find("no display found: running headless"), std::string::npos) << plain.err;
+  const json defaults = start_line(plain);
+  EXPECT_EQ(defaults["memory_mb"], 4096);
+  EXPECT_EQ(defaults["reachability"], "via_local_area_network");
+  EXPECT_EQ(defaults["screen"], json({1080, 1920}));
+  EXPECT_EQ(defaults["random"], told["random"]);
+
+  const json other_seed = start_line(run({"--headless", "--scene", "Probe", "--frames", "2", "--seed", "8"}));
+  EXPECT_NE(other_seed["random"], told["random"]);
+}
+
+TEST_F(Program, ScriptTouchesAndTiltReachTheInputAtTheirTimes) {
+  write_file(file("s.txt"),
+             "at 0.1 tap 100 200\n"
+             "at 0.25 down 3 540 960\n"
+             "at 0.3 up 3 600 1000\n"
+             "at 0.4 tilt 0 -1 0\n");
+  // No limit: a headless run with a script ends with the script.
+  const AppResult r = run({"--headless", "--scene", "Probe", "--script", file("s.txt")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto lines = json_lines(r.out);
+  ASSERT_EQ(lines.size(), 6u) << r.out;
+  auto near = [](const json& j, double t) { return std::abs(j["t"].get<double>() - t) < 0.02; };
+  EXPECT_EQ(lines[1]["phase"], "began");
+  EXPECT_EQ(lines[1]["finger"], 0);
+  EXPECT_EQ(lines[1]["x"], 100);
+  EXPECT_EQ(lines[1]["y"], 200);
+  EXPECT_TRUE(near(lines[1], 0.1)) << lines[1];
+  EXPECT_EQ(lines[2]["phase"], "ended");
+  EXPECT_EQ(lines[3]["finger"], 3);
+  EXPECT_TRUE(near(lines[3], 0.25)) << lines[3];
+  EXPECT_EQ(lines[4]["phase"], "ended");
+  EXPECT_EQ(lines[4]["x"], 600);
+  EXPECT_EQ(lines[5]["tilt"], json({0, -1, 0}));
+  EXPECT_TRUE(near(lines[5], 0.4)) << lines[5];
+}
+
+TEST_F(Program, MonkeyStormsTheWholeRunOnItsOwnFingers) {
+  const AppResult r = run({"--headless", "--scene", "Probe", "--monkey", "3", "--seconds", "3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  int began = 0;
+  double last = 0;
+  for (const json& j : json_lines(r.out)) {
+    if (!j.contains("phase")) continue;
+    EXPECT_GE(j["finger"].get<int>(), 10);
+    began += j["phase"] == "began";
+    last = j["t"].get<double>();
+  }
+  EXPECT_GT(began, 5);
+  EXPECT_GT(last, 2.0) << "the storm stopped early";
+}
+
+TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
+  // A folder without a store reads empty and stays untouched.
+  AppResult r = run({"--dump-prefs", "--data-dir", file("empty")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out), json::object());
+  EXPECT_FALSE(std::filesystem::exists(file("empty")));
+
+  {
+    engine::PrefStore store;
+    store.open(file("filled"));
+    store.set_int("PopCount", 12);
+    store.set_float("Volume", 0.5f);
+    store.set_string("LastToy", "bubble wrap");
+    ASSERT_TRUE(store.save());
+  }
+  r = run({"--dump-prefs", "--data-dir", file("filled")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(json::parse(r.out), json({{"PopCount", 12}, {"Volume", 0.5}, {"LastToy", "bubble wrap"}}));
+
+  // A run keeps its store in the folder it is given.
+  r = run({"--headless", "--frames", "1", "--data-dir", file("played")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_directory(file("played")));
+  EXPECT_FALSE(std::filesystem::exists(data_dir())) << "the default folder was used as well";
+}
+
+}  // namespace
+}  // namespace app::testing
