@@ -4,6 +4,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/render/graphics.h"
 
 namespace engine {
 
@@ -17,6 +18,7 @@ Camera* Camera::main(Engine& e) {
 }
 
 Vec2 Camera::target_size() const {
+  if (target_texture) return {float(target_texture->width()), float(target_texture->height())};
   if (target_w_ > 0 && target_h_ > 0) return {float(target_w_), float(target_h_)};
   if (attached()) {
     const Screen& s = engine().service<Screen>();
@@ -92,6 +94,23 @@ Ray Camera::viewport_point_to_ray(const Vec2& v) const {
 Ray Camera::screen_point_to_ray(const Vec2& s) const {
   const Vec3 v = screen_to_viewport(Vec3(s, 0));
   return viewport_point_to_ray(Vec2(v));
+}
+
+// Copies made from templates start unregistered.
+void Camera::on_attached() {
+  registry_index_ = -1;
+  sync_registration();
+}
+void Camera::on_detached() {
+  if (registry_index_ >= 0) engine().service<Graphics>().remove_camera(*this);
+}
+void Camera::on_object_active_changed(bool) { sync_registration(); }
+
+void Camera::sync_registration() {
+  Graphics& g = engine().service<Graphics>();
+  const bool want = object().active_in_hierarchy() && !object().is_template();
+  if (want && registry_index_ < 0) g.add_camera(*this);
+  if (!want && registry_index_ >= 0) g.remove_camera(*this);
 }
 
 }  // namespace engine

@@ -5,8 +5,12 @@
 #include "engine/core/component.h"
 #include "engine/core/geometry.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_texture.h"
 
 namespace engine {
+
+// What a camera does to its viewport before drawing.
+enum class CameraClear : uint8_t { solid_color, depth_only, nothing };
 
 class Camera final : public Cloneable<Camera, Component> {
  public:
@@ -20,6 +24,9 @@ class Camera final : public Cloneable<Camera, Component> {
   float depth = 0;            // cameras draw in rising depth
   unsigned culling_mask = ~0u;
   bool enabled = true;
+  CameraClear clear_flags = CameraClear::solid_color;
+  // Draw into this picture instead of the screen (its size becomes the camera's screen).
+  RenderTexturePtr target_texture;
 
   // The first enabled camera tagged "MainCamera" in the loaded scenes.
   static Camera* main(Engine& e);
@@ -48,9 +55,18 @@ class Camera final : public Cloneable<Camera, Component> {
     target_h_ = height;
   }
 
+ protected:
+  void on_attached() override;
+  void on_detached() override;
+  void on_object_active_changed(bool active) override;
+
  private:
+  friend class Graphics;
   [[nodiscard]] Vec2 target_size() const;
+  void sync_registration();
   int target_w_ = 0, target_h_ = 0;
+  int registry_index_ = -1;  // in the Graphics service's camera list
+  uint64_t serial_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // Plain mesh geometry, built at run time by code (art kit, toys) and drawn by mesh renderers.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct MeshData {
   std::vector<Vec2> uvs;      // may be empty
   std::vector<uint32_t> triangles;
   std::vector<BlendShape> blend_shapes;
+  // Renderers upload a mesh once and again only when this changes (or a size
+  // does): call mark_changed() after editing the vectors in place.
+  uint64_t version = 0;
+  void mark_changed() { ++version; }
 
   [[nodiscard]] size_t vertex_count() const { return positions.size(); }
   [[nodiscard]] size_t triangle_count() const { return triangles.size() / 3; }

@@ -47,6 +47,11 @@ class Texture {
 
   FilterMode filter = FilterMode::bilinear;
   WrapMode wrap = WrapMode::clamp;
+  // Smaller copies for textures drawn much smaller than their size; costs a
+  // rebuild at every upload, so leave it off for textures edited every frame.
+  bool mipmaps = false;
+  // The pixels live on the GPU (the colour of a RenderTexture); never uploaded.
+  bool render_target = false;
 
   // Renderer-owned upload state.
   uint32_t gpu_id = 0;
