@@ -4,6 +4,8 @@
 #include "app/haptic_ripples.h"
 #include "engine/audio_out/sound_output.h"
 #include "engine/platform/app_loop.h"
+#include "engine/render/graphics.h"
+#include "engine/ui/ui_system.h"
 
 namespace app {
 
@@ -13,6 +15,8 @@ Frontend::Frontend(engine::Engine& e, const FrontendSettings& s) : engine_(e) {
   headless.use_gl = s.needs_pixels;  // software GL is slow: only when a picture is wanted
   loop_ = engine::make_app_loop(e, s.headless, engine::DesktopSettings{}, headless);
   loop_->set_back_handler([&e] { e.service<BackKey>().press(); });
+  // The UI draws over every camera, in a window and in headless screenshots alike.
+  e.service<engine::Graphics>().set_ui_draw_list(&e.service<engine::UiSystem>().draw_list());
   if (loop_->headless()) return;
   e.service<engine::SoundOutput>().start();
   e.service<HapticRipples>().show_over_ui();

@@ -100,7 +100,9 @@ void HapticRipples::show_over_ui(bool on) {
   if (!on) {
     engine_.remove_stage(stage_);
     stage_ = 0;
-    if (graphics) graphics->set_ui_draw_list(nullptr);  // merged_ goes with this object
+    // merged_ goes with this object: hand the renderer the UI's own list again.
+    const engine::UiSystem* ui = engine_.find_service<engine::UiSystem>();
+    if (graphics) graphics->set_ui_draw_list(ui ? &ui->draw_list() : nullptr);
     return;
   }
   // After the UI has built its list, before the renderer draws it: while rings

@@ -8,13 +8,12 @@
 
 namespace engine {
 
+// Asked many times a frame (pointer rays, screen conversions): read the
+// registry of active cameras rather than walking every object.
 Camera* Camera::main(Engine& e) {
-  Camera* found = nullptr;
-  e.for_each_object([&](Object& o) {
-    if (found || !o.active_in_hierarchy() || !o.compare_tag("MainCamera")) return;
-    if (auto* c = o.get_component<Camera>(); c && c->enabled) found = c;
-  });
-  return found;
+  for (Camera* c : e.service<Graphics>().cameras())
+    if (c->enabled && c->object().compare_tag("MainCamera")) return c;
+  return nullptr;
 }
 
 Vec2 Camera::target_size() const {

@@ -90,6 +90,8 @@ class Graphics {
   void sync_listed(SpriteMask& m, bool listed);
   void sync_listed(RectMask& m, bool listed);
   [[nodiscard]] size_t renderer_count() const { return renderers_.size(); }
+  // Cameras on active objects, in the order they became active.
+  [[nodiscard]] const std::vector<Camera*>& cameras() const { return cameras_; }
 
  private:
   struct Item {
