@@ -1,0 +1,20 @@
+#include "shell/catalogue.h"
+
+#include "shell/shell_scenes.h"
+
+namespace shell {
+
+const CatalogueList& game_catalogue() {
+  // One entry per toy: scene, title, thumbnail painter, scene builder, badges.
+  static const CatalogueList list = {};
+  return list;
+}
+
+void register_game_scenes(engine::Engine& e) {
+  set_active_catalogue(game_catalogue());
+  register_shell_scenes(e);
+  for (const CatalogueEntry& entry : game_catalogue())
+    if (entry.build_scene) e.register_scene(entry.scene, entry.build_scene);
+}
+
+}  // namespace shell

@@ -1,0 +1,29 @@
+#include "shell/facade_calls.h"
+
+#include "ads/admob.h"
+#include "ads/ads_manager.h"
+#include "engine/prefs/prefs.h"
+#include "telemetry/am_analytics.h"
+
+namespace shell {
+
+void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::string_view report_value) {
+  if (ads::AdsManager::instance) ads::AdsManager::instance->_rewarded = std::move(rewarded);
+  if (e.service<engine::Prefs>().game().get_int("MaxAdStop", 0) != 0) {
+    // Mediation is switched off on this device: the ad network serves the ad.
+    if (ads::Admob::_instance) ads::Admob::_instance->ShowRewardAd();
+  } else if (ads::AdsManager::instance) {
+    ads::AdsManager::instance->ShowRewardedAd();
+  }
+  ReportEvent("RewardedEvents", report_value);
+}
+
+void ReportEvent(std::string_view event_name, std::string_view message) {
+  if (telemetry::AMAnalytics::inst) telemetry::AMAnalytics::inst->ReportEvent(event_name, message);
+}
+
+void ReportEvent(std::string_view message) {
+  if (telemetry::AMAnalytics::inst) telemetry::AMAnalytics::inst->ReportEvent(message);
+}
+
+}  // namespace shell

@@ -1,0 +1,20 @@
+#pragma once
+// Calls into the ad and analytics facades, each skipped when its facade is not there.
+#include <functional>
+#include <string_view>
+
+#include "engine/core/engine.h"
+
+namespace shell {
+
+// The rewarded-ad request every locked tile and item makes: store the reward
+// handler with the mediation facade, ask the facade the device allows for an
+// ad, and report "RewardedEvents" with report_value at once, whatever the ad's
+// outcome. The handler runs only when a reward is granted.
+void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::string_view report_value);
+
+// An event with one parameter key, and one without parameters.
+void ReportEvent(std::string_view event_name, std::string_view message);
+void ReportEvent(std::string_view message);
+
+}  // namespace shell
