@@ -67,21 +67,29 @@ long long frame_now() { return Engine::current().time().frame_count(); }
 int Engine::add_stage(Stage stage, StageFn fn, int order) {
   auto& v = stages_[stage];
   int token = next_stage_token_++;
-  v.push_back({token, order, std::move(fn)});
-  std::stable_sort(v.begin(), v.end(), [](const StageEntry& a, const StageEntry& b) { return a.order < b.order; });
+  v.push_back(std::make_shared<StageEntry>(StageEntry{token, order, std::move(fn)}));
+  std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a->order < b->order; });
   return token;
 }
 
 void Engine::remove_stage(int token) {
   for (auto& [stage, v] : stages_)
-    std::erase_if(v, [token](const StageEntry& e) { return e.token == token; });
+    std::erase_if(v, [token](const auto& e) { return e->token == token; });
 }
 
 void Engine::run_stage(Stage s) {
   auto it = stages_.find(s);
-  if (it == stages_.end()) return;
-  auto entries = it->second;  // a stage may add or remove stages
-  for (auto& e : entries) e.fn();
+  if (it == stages_.end() || it->second.empty()) return;
+  if (stage_snapshots_.size() <= stage_depth_) stage_snapshots_.resize(stage_depth_ + 1);
+  StageList& snapshot = stage_snapshots_[stage_depth_];
+  snapshot.assign(it->second.begin(), it->second.end());
+  ++stage_depth_;
+  for (size_t i = 0; i < snapshot.size(); ++i) {
+    auto entry = snapshot[i];  // keeps the entry alive if its stage is removed while it runs
+    entry->fn();
+  }
+  --stage_depth_;
+  stage_snapshots_[stage_depth_].clear();
 }
 
 void Engine::step(float real_dt) {

@@ -1,6 +1,6 @@
 #pragma once
 // The engine: objects and scenes, the frame loop, time, delayed calls and routines.
-#include <any>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -194,7 +194,12 @@ class Engine {
     int order;
     StageFn fn;
   };
-  std::map<Stage, std::vector<StageEntry>> stages_;
+  using StageList = std::vector<std::shared_ptr<StageEntry>>;
+  // Entries are shared so a frame can run a snapshot of a stage while a callback
+  // adds or removes stages; the snapshot buffers keep their capacity between frames.
+  std::map<Stage, StageList> stages_;
+  std::deque<StageList> stage_snapshots_;  // a deque: growing it keeps references to earlier snapshots valid
+  size_t stage_depth_ = 0;
   int next_stage_token_ = 1;
 
   std::unique_ptr<Scene> active_;
