@@ -3,8 +3,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/gallery/engine_gallery_scene.h"
 #include "app/test_scenes.h"
+#include "engine/anim/standard_bindings.h"
 #include "engine/render/camera.h"
+#include "shell/catalogue.h"
+#include "shell/shell_scenes.h"
 
 namespace app {
 namespace {
@@ -23,10 +27,20 @@ bool test_scenes_wanted() {
 }  // namespace
 
 void register_scenes(engine::Engine& e) {
-  e.register_scene(std::string(first_scene), build_boot);
+  // The game: splash, menu and every toy of the catalogue.
+  shell::register_game_scenes(e);
+  // A bare camera, for engine checks.
+  e.register_scene("Boot", build_boot);
+  e.register_scene(std::string(engine_gallery_scene), build_engine_gallery);
   if (test_scenes_wanted()) register_test_scenes(e);
 }
 
-void create_long_lived_objects(engine::Engine&) {}
+void create_long_lived_objects(engine::Engine& e) {
+  // Animator clips find the engine's own components (sprite and UI colours,
+  // fills, rect positions) through these.
+  engine::register_standard_anim_bindings();
+  // The manager with its overlay, whichever scene the run starts in.
+  shell::create_long_lived_objects(e);
+}
 
 }  // namespace app

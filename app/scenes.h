@@ -8,7 +8,7 @@
 namespace app {
 
 // Where a run starts without --scene.
-inline constexpr std::string_view first_scene = "Boot";
+inline constexpr std::string_view first_scene = "Splash";
 
 // Registers every scene of the game (and, when FIDGETBOX_TEST_SCENES=1, the
 // scenes the program's own tests drive).

@@ -1,12 +1,15 @@
 #include "shell/catalogue.h"
 
 #include "shell/shell_scenes.h"
+#include "toys/cut/hydraulic_press_scene.h"
 
 namespace shell {
 
 const CatalogueList& game_catalogue() {
   // One entry per toy: scene, title, thumbnail painter, scene builder, badges.
-  static const CatalogueList list = {};
+  static const CatalogueList list = {
+      ::toys::hydraulic_press_entry(),
+  };
   return list;
 }
 

@@ -48,10 +48,11 @@ long centre_colour(const std::string& path) {
 TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   AppResult r = run({"--list-scenes"}, false);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Boot\n");
+  const std::string game = "Boot\nEngineGallery\nHydraulicPress\nMainMenu\nSplash\n";
+  EXPECT_EQ(r.out, game);
   // The tests' own scenes appear only when asked for.
   r = run({"--list-scenes"});
-  EXPECT_EQ(r.out, "Boot\nHop\nProbe\nSwatch\n");
+  EXPECT_EQ(r.out, "Boot\nEngineGallery\nHop\nHydraulicPress\nMainMenu\nPixelCheck\nProbe\nSplash\nSwatch\n");
 }
 
 TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {
@@ -200,8 +201,14 @@ TEST_F(Program, ScriptTouchesAndTiltReachTheInputAtTheirTimes) {
 }
 
 TEST_F(Program, MonkeyStormsTheWholeRunOnItsOwnFingers) {
-  const AppResult r = run({"--headless", "--scene", "Probe", "--monkey", "3", "--seconds", "3"});
+  const AppResult r = run({"--headless", "--scene", "Probe", "--monkey", "3", "--seconds", "3", "--trace",
+                           file("t.jsonl")});
   ASSERT_EQ(r.status, 0) << r.err;
+  // The storm may press the overlay's home or next button and leave the probe:
+  // it must have kept going until then, or to the end.
+  double left_probe = 3.0;
+  for (const json& j : json_lines(read_file(file("t.jsonl"))))
+    if (j["scene"] != "Probe" && j["t"].get<double>() > 0) left_probe = std::min(left_probe, j["t"].get<double>());
   int began = 0;
   double last = 0;
   for (const json& j : json_lines(r.out)) {
@@ -210,8 +217,8 @@ TEST_F(Program, MonkeyStormsTheWholeRunOnItsOwnFingers) {
     began += j["phase"] == "began";
     last = j["t"].get<double>();
   }
-  EXPECT_GT(began, 5);
-  EXPECT_GT(last, 2.0) << "the storm stopped early";
+  EXPECT_GT(began, 2);
+  EXPECT_GT(last, left_probe - 1.0) << "the storm stopped early";
 }
 
 TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
