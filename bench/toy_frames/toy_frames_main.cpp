@@ -1,0 +1,158 @@
+// Frame times of every toy of the game's catalogue under a seeded monkey
+// storm, headless with the null renderer, on the 60 fps virtual clock.
+//
+//   bench_toy_frames [--seed N] [--frames N]
+//
+// (Google Benchmark's --benchmark_* flags are accepted and ignored.)
+//
+// Each toy gets a fresh run set up as the program sets one up; its scene is
+// loaded and then `frames` frames of it are timed one by one on the wall clock
+// (the whole frame: the storm's input and the engine's step). Not timed: the
+// first frames after every load (awake, start, the first physics step), and
+// the frames in which the storm left the toy through the overlay's home or
+// next-toy button; the toy is loaded again after such a frame, and the count
+// shows as "left". The storm and the toys are seeded, so every run plays the
+// same frames; only the times vary.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/storm_run.h"
+#include "bench/toy_frames/frame_stats.h"
+#include "engine/core/log.h"
+#include "shell/catalogue.h"
+
+namespace {
+
+constexpr uint64_t default_seed = 1;
+constexpr int default_frames = 600;
+constexpr int fps = 60;
+// Frames after a load that are not timed: the scene's awake and start, and
+// the first physics steps that settle it.
+constexpr int startup_frames = 2;
+
+struct ToyResult {
+  std::string scene;
+  bool ran = false;
+  std::string failure;
+  bench::FrameStats stats;
+  int timed = 0;
+  int left = 0;
+  int warnings = 0;
+};
+
+ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
+  ToyResult r;
+  r.scene = scene;
+  int warnings = 0;
+  const int sink = engine::Log::add_sink(
+      [&warnings](const engine::LogLine& line) { warnings += line.level >= engine::LogLevel::warning; });
+  {
+    app::StormRun run(seed, fps);
+    if (!run.hold(scene)) {
+      r.failure = "no such scene";
+    } else {
+      run.set_storm(true);
+      std::vector<double> samples;
+      samples.reserve(size_t(frames));
+      int settling = startup_frames;
+      // Bounded even if the storm leaves the toy at every turn.
+      const long long max_frames = 4LL * (frames + startup_frames);
+      while (int(samples.size()) < frames && run.frames() < max_frames) {
+        const auto begin = std::chrono::steady_clock::now();
+        const app::StormRun::Frame f = run.step();
+        const auto end = std::chrono::steady_clock::now();
+        if (!f.ok) {
+          r.failure = "the game quit";
+          break;
+        }
+        if (f.switched) {
+          settling = startup_frames;
+          continue;
+        }
+        if (settling > 0) {
+          --settling;
+          continue;
+        }
+        samples.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+      }
+      if (r.failure.empty() && int(samples.size()) < frames) r.failure = "left the toy too often to time it";
+      r.ran = r.failure.empty();
+      r.timed = int(samples.size());
+      r.left = run.leaves();
+      r.stats = bench::summarise(std::move(samples));
+    }
+  }
+  engine::Log::remove_sink(sink);
+  r.warnings = warnings;
+  return r;
+}
+
+bool parse_count(std::string_view text, unsigned long long& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const std::string s(text);
+  out = std::strtoull(s.c_str(), &end, 10);
+  return end && *end == '\0' && s[0] != '-';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t seed = default_seed;
+  int frames = default_frames;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    unsigned long long v = 0;
+    // scripts/bench hands every bench program the same Google Benchmark flags.
+    if (arg.starts_with("--benchmark_")) continue;
+    if (arg == "--seed" && i + 1 < argc && parse_count(argv[i + 1], v)) {
+      seed = v;
+      ++i;
+    } else if (arg == "--frames" && i + 1 < argc && parse_count(argv[i + 1], v) && v > 0 && v <= 1000000) {
+      frames = int(v);
+      ++i;
+    } else {
+      std::fprintf(stderr, "usage: bench_toy_frames [--seed N] [--frames N]\n");
+      return 2;
+    }
+  }
+
+  engine::Log::set_echo(false);  // the toys' log lines would break up the table; counted instead
+  const shell::CatalogueList& toys = shell::game_catalogue();
+  std::printf("toy frames: %d frames per toy at %d fps, monkey seed %llu, null renderer\n", frames, fps,
+              static_cast<unsigned long long>(seed));
+  std::printf("%-24s %10s %10s %10s %6s %6s %9s  %s\n", "scene", "median ms", "p99 ms", "max ms", "left", "warn",
+              "frames", "goal (p99 <= 1 ms)");
+
+  int met = 0, failed = 0;
+  const ToyResult* worst = nullptr;
+  std::vector<ToyResult> results;
+  results.reserve(toys.size());
+  for (const shell::CatalogueEntry& toy : toys) {
+    results.push_back(run_toy(toy.scene, seed, frames));
+    const ToyResult& r = results.back();
+    if (!r.ran) {
+      ++failed;
+      std::printf("%-24s %s\n", r.scene.c_str(), ("NOT RUN: " + r.failure).c_str());
+      std::fflush(stdout);
+      continue;
+    }
+    const bool meets = r.stats.p99_ms <= bench::goal_p99_ms;
+    met += meets;
+    std::printf("%-24s %10.3f %10.3f %10.3f %6d %6d %9d  %s\n", r.scene.c_str(), r.stats.median_ms, r.stats.p99_ms,
+                r.stats.max_ms, r.left, r.warnings, r.timed, meets ? "meets" : "MISSES");
+    std::fflush(stdout);
+  }
+  for (const ToyResult& r : results)
+    if (r.ran && (!worst || r.stats.p99_ms > worst->stats.p99_ms)) worst = &r;
+
+  std::printf("summary: %d of %zu toys meet the goal (p99 <= %.0f ms), %d could not be run", met, toys.size(),
+              bench::goal_p99_ms, failed);
+  if (worst) std::printf("; worst p99 %.3f ms (%s)", worst->stats.p99_ms, worst->scene.c_str());
+  std::printf("\n");
+  return failed ? 1 : 0;
+}
