@@ -9,9 +9,29 @@
 //          change of tilt ({"t", "tilt": [x, y, z]}).
 //   Hop    loads Boot after half a second of game time.
 //   Swatch a camera that clears to red, and to green from half a second on.
+//   PixelCheck  a small picture whose pixels are known, on a plain #EAF4FF
+//          clear colour, laid out in the 1080x1920 reference screen (origin
+//          bottom left; see the constants in pixel_check_layout below).
 #include "engine/core/engine.h"
 
 namespace app {
+
+// Where PixelCheck puts things, in reference-screen pixels (origin bottom
+// left). Its camera shows 100 reference pixels per world unit, centred.
+namespace pixel_check_layout {
+inline constexpr unsigned background = 0xEAF4FF;
+// A flat #FF0000 square.
+inline constexpr float sprite_x = 290, sprite_y = 1460, sprite_size = 200;
+// A lit #38B6FF sphere under the default light rig (key light upper left).
+inline constexpr float sphere_x = 760, sphere_y = 1460, sphere_radius = 180;
+// "PIXEL 07" in #3B2A4D, bold, centred in this box.
+inline constexpr float label_x = 540, label_y = 1120, label_width = 760, label_height = 150;
+// A plain #FF5A7A button with a white "PRESS" label in its middle.
+inline constexpr unsigned button_color = 0xFF5A7A;
+inline constexpr float button_x = 540, button_y = 780, button_width = 640, button_height = 200;
+// A burst of yellow particles at time 0 that lives 3 s, spreading slowly.
+inline constexpr float burst_x = 540, burst_y = 380, burst_radius = 160;
+}  // namespace pixel_check_layout
 
 void register_test_scenes(engine::Engine& e);
 
