@@ -7,7 +7,7 @@
 #include "app/test_scenes.h"
 #include "engine/anim/standard_bindings.h"
 #include "engine/render/camera.h"
-#include "shell/catalogue.h"
+#include "toys/catalogue.h"
 #include "shell/shell_scenes.h"
 
 namespace app {
@@ -28,7 +28,7 @@ bool test_scenes_wanted() {
 
 void register_scenes(engine::Engine& e) {
   // The game: splash, menu and every toy of the catalogue.
-  shell::register_game_scenes(e);
+  toys::register_game_scenes(e);
   // A bare camera, for engine checks.
   e.register_scene("Boot", build_boot);
   e.register_scene(std::string(engine_gallery_scene), build_engine_gallery);

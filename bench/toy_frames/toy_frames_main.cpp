@@ -23,7 +23,7 @@
 #include "app/storm_run.h"
 #include "bench/toy_frames/frame_stats.h"
 #include "engine/core/log.h"
-#include "shell/catalogue.h"
+#include "toys/catalogue.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Log::set_echo(false);  // the toys' log lines would break up the table; counted instead
-  const shell::CatalogueList& toys = shell::game_catalogue();
+  const shell::CatalogueList& catalogue = toys::game_catalogue();
   std::printf("toy frames: %d frames per toy at %d fps, monkey seed %llu, null renderer\n", frames, fps,
               static_cast<unsigned long long>(seed));
   std::printf("%-24s %10s %10s %10s %6s %6s %9s  %s\n", "scene", "median ms", "p99 ms", "max ms", "left", "warn",
@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
   int met = 0, failed = 0;
   const ToyResult* worst = nullptr;
   std::vector<ToyResult> results;
-  results.reserve(toys.size());
-  for (const shell::CatalogueEntry& toy : toys) {
+  results.reserve(catalogue.size());
+  for (const shell::CatalogueEntry& toy : catalogue) {
     results.push_back(run_toy(toy.scene, seed, frames));
     const ToyResult& r = results.back();
     if (!r.ran) {
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
   for (const ToyResult& r : results)
     if (r.ran && (!worst || r.stats.p99_ms > worst->stats.p99_ms)) worst = &r;
 
-  std::printf("summary: %d of %zu toys meet the goal (p99 <= %.0f ms), %d could not be run", met, toys.size(),
+  std::printf("summary: %d of %zu toys meet the goal (p99 <= %.0f ms), %d could not be run", met, catalogue.size(),
               bench::goal_p99_ms, failed);
   if (worst) std::printf("; worst p99 %.3f ms (%s)", worst->stats.p99_ms, worst->scene.c_str());
   std::printf("\n");

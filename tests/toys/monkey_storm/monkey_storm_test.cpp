@@ -16,7 +16,7 @@
 #include "app/storm_run.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
-#include "shell/catalogue.h"
+#include "toys/catalogue.h"
 #include "shell/each_scene.h"
 #include "shell/gamemanager.h"
 
@@ -34,7 +34,7 @@ constexpr int menu_frames = 30;
 
 std::vector<std::string> catalogue_scenes() {
   std::vector<std::string> out;
-  for (const shell::CatalogueEntry& entry : shell::game_catalogue()) out.push_back(entry.scene);
+  for (const shell::CatalogueEntry& entry : toys::game_catalogue()) out.push_back(entry.scene);
   return out;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 // The game's catalogue: every toy that exists, in the menu's grid order. A toy
-// joins the game by one entry in catalogue.cpp.
+// joins the game by one entry in catalogue.cpp (and its library in DEPS).
 #include "engine/core/engine.h"
 #include "shell/catalogue_entry.h"
 
-namespace shell {
+namespace toys {
 
-[[nodiscard]] const CatalogueList& game_catalogue();
+[[nodiscard]] const shell::CatalogueList& game_catalogue();
 
 // Makes the game's catalogue the active one and registers the shell's scenes
 // and every catalogue toy's scene.
 void register_game_scenes(engine::Engine& e);
 
-}  // namespace shell
+}  // namespace toys

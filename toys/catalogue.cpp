@@ -1,23 +1,23 @@
-#include "shell/catalogue.h"
+#include "toys/catalogue.h"
 
 #include "shell/shell_scenes.h"
 #include "toys/cut/hydraulic_press_scene.h"
 
-namespace shell {
+namespace toys {
 
-const CatalogueList& game_catalogue() {
+const shell::CatalogueList& game_catalogue() {
   // One entry per toy: scene, title, thumbnail painter, scene builder, badges.
-  static const CatalogueList list = {
+  static const shell::CatalogueList list = {
       ::toys::hydraulic_press_entry(),
   };
   return list;
 }
 
 void register_game_scenes(engine::Engine& e) {
-  set_active_catalogue(game_catalogue());
-  register_shell_scenes(e);
-  for (const CatalogueEntry& entry : game_catalogue())
+  shell::set_active_catalogue(game_catalogue());
+  shell::register_shell_scenes(e);
+  for (const shell::CatalogueEntry& entry : game_catalogue())
     if (entry.build_scene) e.register_scene(entry.scene, entry.build_scene);
 }
 
-}  // namespace shell
+}  // namespace toys
