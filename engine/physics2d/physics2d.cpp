@@ -1,5 +1,7 @@
 #include "engine/physics2d/physics2d.h"
 
+#include "engine/physics2d/pointer_dispatch2d.h"
+
 #include <cstring>
 
 #include "engine/core/engine.h"
@@ -14,6 +16,7 @@ Physics2D::Physics2D(Engine& engine) : engine_(engine), world_(std::make_unique<
   stage_token_ = engine.add_stage(Stage::physics, [this] {
     if (auto_simulation_) simulate(engine_.time().fixed_delta_time());
   });
+  engine.service<PointerEvents2D>();  // pointer events reach colliders wherever there is a world
 }
 
 Physics2D::~Physics2D() { engine_.remove_stage(stage_token_); }

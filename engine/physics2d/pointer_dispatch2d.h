@@ -1,11 +1,11 @@
 #pragma once
-// Pointer events on 2D colliders (see pointer_events.h), a service:
+// Pointer events on 2D colliders (see engine/input/collider_pointer_events.h), a service:
 // engine.service<PointerEvents2D>(). The input layer (or a test) feeds it the
 // pointers of each frame, after the UI had its turn.
 #include <span>
 #include <vector>
 
-#include "engine/physics2d/pointer_events.h"
+#include "engine/input/collider_pointer_events.h"
 #include "engine/physics2d/types2d.h"
 
 namespace engine {
@@ -21,44 +21,32 @@ class PointerEvents2D {
   PointerEvents2D& operator=(const PointerEvents2D&) = delete;
 
   // One sample of one pointer.
-  void dispatch_pointer(const PointerSample& sample);
+  void dispatch_pointer(const PointerSample& sample) { dispatcher_.dispatch_pointer(sample); }
   // Every pointer of a frame; pointers seen before and missing here leave.
-  void dispatch_pointers(std::span<const PointerSample> samples);
+  void dispatch_pointers(std::span<const PointerSample> samples) { dispatcher_.dispatch_pointers(samples); }
 
   // Layers the pointer can hit, on top of the camera's culling mask (all but
   // "ignore raycast" by default).
   void set_layer_mask(uint32_t mask) { layer_mask_ = mask; }
   [[nodiscard]] uint32_t layer_mask() const { return layer_mask_; }
+  // On by default: each frame's touches and mouse, after the UI took its share.
+  void set_feed_from_input(bool on) { dispatcher_.feed_from_input(engine_, on); }
   // The camera to look through; null (the default) is the main camera.
   void set_camera(Camera* camera);
 
   // What a pointer is over and what it pressed (null when nothing).
-  [[nodiscard]] Object* hovered(int pointer_id) const;
-  [[nodiscard]] Object* pressed(int pointer_id) const;
+  [[nodiscard]] Object* hovered(int pointer_id) const { return dispatcher_.hovered(pointer_id); }
+  [[nodiscard]] Object* pressed(int pointer_id) const { return dispatcher_.pressed(pointer_id); }
 
  private:
-  struct Hit {
-    Object* target = nullptr;
-    Collider2D* collider = nullptr;
-    Vec3 world{0.0f};
-  };
-  struct State {
-    int id = 0;
-    Handle<Object> hover;
-    Handle<Collider2D> hover_collider;
-    Handle<Object> press;
-    Handle<Collider2D> press_collider;
-  };
-  [[nodiscard]] Hit hit_test(Vec2 screen) const;
+  [[nodiscard]] PointerHit hit_test(Vec2 screen) const;
   [[nodiscard]] Vec3 world_point(Vec2 screen, const Object* at) const;
   [[nodiscard]] Camera* camera() const;
-  State& state_for(int id);
-  const State* find_state(int id) const;
 
   Engine& engine_;
   Handle<Camera> camera_;
   uint32_t layer_mask_ = default_raycast_layers;
-  std::vector<State> pointers_;
+  PointerDispatcher dispatcher_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/physics3d/physics3d.h"
 
+#include "engine/physics3d/pointer_dispatch3d.h"
+
 #include <algorithm>
 
 #include "engine/core/engine.h"
@@ -19,6 +21,7 @@ Physics3D::Physics3D(Engine& engine) : engine_(engine), world_(std::make_unique<
   stage_token_ = engine_.add_stage(Stage::physics, [this] {
     if (auto_simulation_) simulate(engine_.time().fixed_delta_time());
   });
+  engine.service<PointerEvents3D>();  // pointer events reach colliders wherever there is a world
 }
 
 Physics3D::~Physics3D() {

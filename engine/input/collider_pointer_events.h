@@ -1,8 +1,9 @@
 #pragma once
 // Pointer events on colliders, shared by the 2D and 3D worlds.
 //
-// A dispatcher takes one sample per pointer per frame and finds the collider
-// under it through the main camera. The object hit (the collider's body's
+// A dispatcher (PointerDispatcher, driven by each world's pointer service) takes
+// one sample per pointer per frame and finds the collider under it through the
+// main camera. The object hit (the collider's body's
 // object when it has one, else the collider's) gets:
 //   enter / exit  when the pointer comes over it or leaves it,
 //   down          when a press starts over it,
@@ -12,6 +13,8 @@
 // A sample the UI already used (`consumed`) finds nothing under the pointer and
 // starts no press; a press already under way still gets its up.
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -68,5 +71,65 @@ void for_each_pointer_listener(Object& o, Fn&& fn) {
   for (const Found& f : found)
     if (Behaviour* b = f.behaviour.get(); b && b->is_active_and_enabled()) fn(*f.listener);
 }
+
+class Input;
+
+// This frame's pointers as the input model sees them: each touch, and the mouse
+// (pointer -1) while no finger is down and its first button is involved. A
+// pointer the UI took reads consumed.
+void collect_pointer_samples(const Input& input, std::vector<PointerSample>& out);
+
+// What lies under a pointer: the object that gets the events, the collider hit
+// and the world point of the hit.
+struct PointerHit {
+  Object* target = nullptr;
+  Component* collider = nullptr;
+  Vec3 world{0.0f};
+};
+
+// The press, hover and click bookkeeping both worlds share; each world supplies
+// how to find what is under a screen point and where a screen point lies at an
+// object's depth.
+class PointerDispatcher {
+ public:
+  using HitTest = std::function<PointerHit(Vec2 screen)>;
+  using WorldPoint = std::function<Vec3(Vec2 screen, const Object* at)>;
+  PointerDispatcher(HitTest hit_test, WorldPoint world_point)
+      : hit_test_(std::move(hit_test)), world_point_(std::move(world_point)) {}
+
+  // One sample of one pointer.
+  void dispatch_pointer(const PointerSample& sample);
+  // Every pointer of a frame; pointers seen before and missing here leave.
+  void dispatch_pointers(std::span<const PointerSample> samples);
+  // What a pointer is over and what it pressed (null when nothing).
+  [[nodiscard]] Object* hovered(int pointer_id) const;
+  [[nodiscard]] Object* pressed(int pointer_id) const;
+  // Feeds the input model's pointers each frame, after the UI (Stage::input,
+  // order 0); off, the owner (a test) dispatches samples itself.
+  void feed_from_input(Engine& engine, bool on);
+
+ private:
+  struct State {
+    int id = 0;
+    Handle<Object> hover;
+    Handle<Component> hover_collider;
+    Handle<Object> press;
+    Handle<Component> press_collider;
+  };
+  State& state_for(int id);
+  [[nodiscard]] const State* find_state(int id) const;
+
+  HitTest hit_test_;
+  WorldPoint world_point_;
+  std::vector<State> pointers_;
+  std::vector<PointerSample> samples_;  // scratch, kept for its capacity
+  Engine* fed_by_ = nullptr;
+  int feed_token_ = 0;
+
+ public:
+  ~PointerDispatcher();
+  PointerDispatcher(const PointerDispatcher&) = delete;
+  PointerDispatcher& operator=(const PointerDispatcher&) = delete;
+};
 
 }  // namespace engine
