@@ -6,7 +6,7 @@
 namespace engine {
 
 void TweenPlayer::start() {
-  if (spec.autoplay) play();
+  if (settings.autoplay) play();
 }
 
 void TweenPlayer::play() {
@@ -22,20 +22,20 @@ void TweenPlayer::restart() {
   if (!attached()) return;
   Tweens& tw = engine().service<Tweens>();
   Transform& t = transform();
-  switch (spec.kind) {
-    case TweenSpec::Kind::move: tween_ = tw.move(t, spec.end, spec.duration); break;
-    case TweenSpec::Kind::local_move: tween_ = tw.local_move(t, spec.end, spec.duration); break;
-    case TweenSpec::Kind::rotate: tween_ = tw.rotate(t, spec.end, spec.duration, spec.rotate_mode); break;
-    case TweenSpec::Kind::local_rotate: tween_ = tw.local_rotate(t, spec.end, spec.duration, spec.rotate_mode); break;
-    case TweenSpec::Kind::scale: tween_ = tw.scale(t, spec.end, spec.duration); break;
+  switch (settings.kind) {
+    case TweenSettings::Kind::move: tween_ = tw.move(t, settings.end, settings.duration); break;
+    case TweenSettings::Kind::local_move: tween_ = tw.local_move(t, settings.end, settings.duration); break;
+    case TweenSettings::Kind::rotate: tween_ = tw.rotate(t, settings.end, settings.duration, settings.rotate_mode); break;
+    case TweenSettings::Kind::local_rotate: tween_ = tw.local_rotate(t, settings.end, settings.duration, settings.rotate_mode); break;
+    case TweenSettings::Kind::scale: tween_ = tw.scale(t, settings.end, settings.duration); break;
   }
-  tween_.set_ease(spec.ease)
-      .set_delay(spec.delay)
-      .set_loops(spec.loops, spec.loop_type)
-      .set_relative(spec.relative)
-      .set_unscaled(spec.unscaled)
+  tween_.set_ease(settings.ease)
+      .set_delay(settings.delay)
+      .set_loops(settings.loops, settings.loop_type)
+      .set_relative(settings.relative)
+      .set_unscaled(settings.unscaled)
       .set_target(this);
-  if (!spec.id.empty()) tween_.set_id(spec.id);
+  if (!settings.id.empty()) tween_.set_id(settings.id);
 }
 
 }  // namespace engine

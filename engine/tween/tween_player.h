@@ -10,7 +10,7 @@
 
 namespace engine {
 
-struct TweenSpec {
+struct TweenSettings {
   enum class Kind : uint8_t { move, local_move, rotate, local_rotate, scale };
   Kind kind = Kind::local_move;
   Vec3 end{0.0f};  // position, Euler angles or scale
@@ -29,10 +29,10 @@ struct TweenSpec {
 class TweenPlayer : public Cloneable<TweenPlayer> {
  public:
   TweenPlayer() = default;
-  explicit TweenPlayer(TweenSpec s) : spec(std::move(s)) {}
-  TweenPlayer(const TweenPlayer& o) : Cloneable(o), spec(o.spec) {}
+  explicit TweenPlayer(TweenSettings s) : settings(std::move(s)) {}
+  TweenPlayer(const TweenPlayer& o) : Cloneable(o), settings(o.settings) {}
 
-  TweenSpec spec;
+  TweenSettings settings;
 
   // Resumes the tween, or makes it from the current pose when there is none.
   void play();

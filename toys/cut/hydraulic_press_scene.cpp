@@ -150,8 +150,8 @@ engine::TweenPlayer* build_camera(Engine& e) {
   c->far_clip = 60;
   c->clear_color = art::backdrop(art::Backdrop::sky).bottom;
   // A short dip of the view when the head slams into a top part.
-  engine::TweenSpec dip;
-  dip.kind = engine::TweenSpec::Kind::local_move;
+  engine::TweenSettings dip;
+  dip.kind = engine::TweenSettings::Kind::local_move;
   dip.end = {0, -0.09f, 0.05f};
   dip.duration = 0.07f;
   dip.loops = 2;
@@ -450,8 +450,8 @@ Object* ball_template(Engine& e) {
   t->set_tag(kPressableTag);
   t->add_component<engine::SphereCollider>()->set_radius(r);
   // A quick bulge when the head first touches it.
-  engine::TweenSpec bulge;
-  bulge.kind = engine::TweenSpec::Kind::scale;
+  engine::TweenSettings bulge;
+  bulge.kind = engine::TweenSettings::Kind::scale;
   bulge.end = {1.1f, 0.9f, 1.1f};
   bulge.duration = 0.12f;
   bulge.loops = 2;

@@ -6,9 +6,9 @@ namespace {
 
 using TweenPlayers = TweenTest;
 
-TweenSpec spin() {
-  TweenSpec s;
-  s.kind = TweenSpec::Kind::local_rotate;
+TweenSettings spin() {
+  TweenSettings s;
+  s.kind = TweenSettings::Kind::local_rotate;
   s.end = {0, 0, 360};
   s.rotate_mode = RotateMode::beyond360;
   s.ease = Ease::Linear;
@@ -31,7 +31,7 @@ TEST_F(TweenPlayers, PlaysOnStartPausesAndResumes) {
 }
 
 TEST_F(TweenPlayers, RestartMakesTheTweenAfreshFromTheCurrentPose) {
-  TweenSpec s;
+  TweenSettings s;
   s.end = {0, 1, 0};
   s.duration = 0.2f;
   s.relative = true;

@@ -129,8 +129,8 @@ class PressFixture : public ::testing::Test {
     stop->add_component<engine::BoxCollider>()->set_size({0.2f, 0.1f, 0.4f});
 
     Object* camera = e.create("Camera");
-    engine::TweenSpec dip;
-    dip.kind = engine::TweenSpec::Kind::local_move;
+    engine::TweenSettings dip;
+    dip.kind = engine::TweenSettings::Kind::local_move;
     dip.end = {0, -0.1f, 0};
     dip.duration = 0.1f;
     dip.autoplay = false;
@@ -180,8 +180,8 @@ class PressFixture : public ::testing::Test {
     t->add_component<engine::SkinnedMeshRenderer>(mesh);
     t->add_component<engine::SphereCollider>()->set_radius(0.5f);
     if (with_tween) {
-      engine::TweenSpec bulge;
-      bulge.kind = engine::TweenSpec::Kind::scale;
+      engine::TweenSettings bulge;
+      bulge.kind = engine::TweenSettings::Kind::scale;
       bulge.end = {1.1f, 0.9f, 1.1f};
       bulge.duration = 0.1f;
       bulge.loops = 2;
