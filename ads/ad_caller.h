@@ -1,23 +1,34 @@
 #pragma once
-// The ad pacer as the rest of the game sees it: the live instance and the
-// input-block flag that is set while an ad-related panel covers the screen.
-// Until the pacer is created the instance stays null and callers skip it.
+// The input-block flag every toy reads before it handles a touch, the screen's
+// never-sleep switch, and a cool-down-guarded interstitial for controls. The
+// first instance becomes _inst; a later one stays inert.
 #include "engine/core/component.h"
 
 namespace ads {
 
 class AdCaller : public engine::Behaviour {
  public:
-  // The live pacer, or null.
+  // The live instance, or null.
   static inline AdCaller* _inst = nullptr;
 
   // True while the interstitial warning, an interstitial or the rate-us panel is up.
   bool isAdPanelOPen = false;
+  // Cool-down of callads, seconds.
+  float time = 30;
+  float _timeTake = 0;
+  float remoteTakeTime = 30;
+  bool isShowAd = true;
+
+  // An interstitial, when "NoAds" is not set and the network is reachable.
+  static void callads2();
+  void callads();
+  void resetTimer();
+  void ChangeTimeFromRemote();
+  void ShowAds(bool val, int p);
 
  protected:
-  void on_destroy() override {
-    if (_inst == this) _inst = nullptr;
-  }
+  void awake() override;
+  void on_destroy() override;
 };
 
 }  // namespace ads

@@ -1,10 +1,18 @@
 #pragma once
-// The mediation ad facade as the rest of the game sees it: the live instance
-// and the rewarded-ad entry points. Until the facade's object is created the
-// instance stays null and every caller skips it.
+// The mediation ad facade: starts the mediation SDK (unless "MaxAdStop" is
+// set), keeps one interstitial, rewarded, banner and medium rectangle loaded
+// with bounded retries, falls back to the ad-network facade (Admob) whenever a
+// mediation ad is not ready, and reports every paid impression.
+//
+// The rewarded-ad contract: a caller stores its handler in
+// AdsManager::instance->_rewarded (replacing the previous one) and asks for an
+// ad; the handler runs only when a reward is granted, never on a close, a
+// failure or a missing ad, and stays stored until the next request.
 #include <functional>
+#include <string>
 
 #include "engine/core/component.h"
+#include "sdk/ads_mediation.h"
 
 namespace ads {
 
@@ -16,16 +24,69 @@ class AdsManager : public engine::Behaviour {
   // The live facade, or null.
   static inline AdsManager* instance = nullptr;
 
+  // Settings of the ads object (filled from AdConfig when left empty).
+  std::string maxSdkKey;
+  std::string InterstitialAdUnitId_Android;
+  std::string RewardedAdUnitId_Android;
+  std::string BannerAdUnitId;
+  std::string MRecAdUnitId;
+  sdk::BannerPosition bannerPosition = sdk::BannerPosition::bottom_center;
+
+  // The active units, copied at SDK start.
+  static inline std::string InterstitialAdUnitId;
+  static inline std::string RewardedAdUnitId;
+
+  // Automatic reload attempts since the last successful load, 0 to 3.
+  int interRequestTime = 0;
+  int rewardRequestTime = 0;
+  bool isBannerShowing = false;
+  bool isMrecShowing = false;
+  bool isMaxInitialized = false;
+
   // The handler stored by the last rewarded request.
   Rewarded _rewarded;
 
-  // Shows a rewarded ad; the reward runs _rewarded.
-  virtual void ShowRewardedAd() {}
+  static constexpr float retry_delay_seconds = 5.0f;
+  static constexpr int max_retries = 3;
+
+  // The only interstitial entry point (the pacing timer calls it).
+  virtual void ShowInterstitial();
+  // Shows a rewarded ad, mediation first, else the ad network's.
+  virtual void ShowRewardedAd();
+  void LoadInterstitial();
+  void LoadRewardedAd();
+  void RequestInter();
+  void RequestVideo();
+  [[nodiscard]] bool IsVideoLoaded();
+  void ShowBanner();
+  void HideBanner();
+  void ShowMRECBanner();
+  void HideMRECBanner();
+  void ShowMRECBannerPosition(sdk::BannerPosition AdPos);
+  void MuteAudio();
+  void SelfDestroy();
+  void AdRevenuePaidEvent(const std::string& adUnitId, const sdk::ImpressionInfo& impressionData);
 
  protected:
-  void on_destroy() override {
-    if (instance == this) instance = nullptr;
-  }
+  void awake() override;
+  void on_destroy() override;
+
+ private:
+  [[nodiscard]] bool max_ad_stop();
+  [[nodiscard]] sdk::MediationSdk& sdk();
+  void LoadAds();
+  void OnSdkInitialized();
+  void InitializeInterstitialAds();
+  void InitializeBannerAds();
+  void InitializeMRecAds();
+  void InitializeRewardedAds();
+  void RetryInterstitial();
+  void OnRewardedAdReceivedRewardEvent();
+  void OnRewardedAdHiddenEvent();
+  void OnRewardedAdLoadFailedEvent();
+  void OnBannerAdLoadedEvent();
+  void OnBannerAdLoadFailedEvent();
+  bool subscribed_ = false;
 };
 
 }  // namespace ads

@@ -102,6 +102,14 @@ const std::vector<OptionDef>& option_table() {
       {"--memory-mb", "N", "the device memory to report",
        whole<int>(&Options::memory_mb, "--memory-mb", 1, std::numeric_limits<int>::max(), "a whole number above 0")},
       {"--offline", "", "no internet", flag(&Options::offline)},
+      {"--remote-config", "SOURCE", "the remote configuration: a JSON file or an http:// URL",
+       text(&Options::remote_config)},
+      {"--ads", "MODE", "the stand-in ads: test (the default; every ad fills), nofill or off",
+       [](Options& o, std::string_view v) -> Error {
+         if (v != "test" && v != "nofill" && v != "off") return bad("--ads", v, "test, nofill or off");
+         o.ads = std::string(v);
+         return {};
+       }},
       {"--seed", "N", "the seed of the engine's random numbers",
        whole<uint64_t>(&Options::seed, "--seed", 0, any_u64, "a whole number >= 0")},
       {"--trace", "FILE", "write one JSON line per scene activation", text(&Options::trace)},

@@ -27,6 +27,8 @@ struct Options {
   bool list_scenes = false;
   std::optional<int> memory_mb;
   bool offline = false;
+  std::string remote_config;  // the remote configuration: a file path or an http:// URL
+  std::string ads = "test";   // the stand-in ads: "test", "nofill" or "off"
   std::optional<uint64_t> seed;  // the engine's random seed
   std::string trace;             // JSON lines of scene activations
   bool dump_prefs = false;

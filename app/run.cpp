@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/test_ads.h"
 #include "app/back_key.h"
 #include "app/frontend.h"
 #include "app/prefs_dump.h"
@@ -21,6 +22,8 @@
 #include "engine/input/input.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/prefs.h"
+#include "sdk/consent.h"
+#include "sdk/remote_config.h"
 
 namespace app {
 namespace {
@@ -56,6 +59,13 @@ void describe_device(engine::Engine& e, const Options& o, bool headless) {
   } else {
     device.set_url_opener([](const std::string& url) { engine::open_url_with_desktop(url); });
   }
+}
+
+// The remote configuration comes from --remote-config, else from the environment.
+void configure_remote_config(engine::Engine& e, const Options& o) {
+  std::string source = o.remote_config;
+  if (const char* v = std::getenv(sdk::remote_config_variable); source.empty() && v) source = v;
+  e.service<sdk::RemoteConfigService>().settings().source = source;
 }
 
 RunLimits limits_for(const Options& o, bool headless, bool has_script) {
@@ -131,6 +141,11 @@ int run(const Options& o) {
   if (o.seed) engine::Random::seed(*o.seed);
   describe_device(e, o, headless);
   e.service<engine::Prefs>().open(data_dir);
+  configure_remote_config(e, o);
+  if (sdk::AdMode mode{}; ads::parse_ad_mode(o.ads, mode)) ads::set_ad_mode(e, mode);
+  // In a window the player is asked for consent as in the EEA; headless runs
+  // see the form with the consent test mode of the ad settings.
+  if (!headless) e.service<sdk::ConsentSdk>().device_in_eea = true;
   e.service<engine::Input>();
   e.service<BackKey>();
 

@@ -1,7 +1,13 @@
 #pragma once
-// The analytics event facade as the rest of the game sees it: the live
-// instance and its two report forms. Until the facade is created the instance
-// stays null and every caller skips its reports.
+// The analytics event facade: the game's own events go through it to the
+// app-metrics SDK, each flushed at once. Callers test `inst` for presence and
+// skip their report when it is absent. The report forms are virtual so tests
+// can put a double in the facade's place.
+//
+// The game's events: "Tovanel Game" with the scene being opened as the
+// parameter key, "RewardedEvents" with "OnGameSelection" + scene,
+// "OnGameSelectionBubble" or "OnItemSelection", and "LowMemoryCallback"
+// without parameters.
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -10,21 +16,25 @@ namespace telemetry {
 
 class AMAnalytics : public engine::Behaviour {
  public:
-  // The live facade, or null.
+  // The live facade, or null. A later facade destroys its own object.
   static inline AMAnalytics* inst = nullptr;
 
   // An event named `message`, without parameters.
-  virtual void ReportEvent(std::string_view message) { (void)message; }
-  // An event named `eventName` with one parameter whose key is `message`.
-  virtual void ReportEvent(std::string_view eventName, std::string_view message) {
-    (void)eventName;
-    (void)message;
-  }
+  virtual void ReportEvent(std::string_view message);
+  // An event named `eventName` with one parameter whose key is `message`; its
+  // value is the name of the scene the report is made from.
+  virtual void ReportEvent(std::string_view eventName, std::string_view message);
 
  protected:
-  void on_destroy() override {
-    if (inst == this) inst = nullptr;
-  }
+  void awake() override;
+  void on_destroy() override;
+};
+
+// Starts the game-analytics SDK when its object is created; the game sends it
+// no events of its own.
+class Analytics : public engine::Behaviour {
+ protected:
+  void awake() override;
 };
 
 }  // namespace telemetry

@@ -31,6 +31,8 @@ TEST(Options, EveryOptionLandsInItsField) {
                                  "--memory-mb",
                                  "512",
                                  "--offline",
+                                 "--remote-config",
+                                 "http://127.0.0.1:8080/rc.json",
                                  "--seed",
                                  "42",
                                  "--trace",
@@ -50,6 +52,7 @@ TEST(Options, EveryOptionLandsInItsField) {
   EXPECT_EQ(o.monkey_seed, 18446744073709551615ull);
   EXPECT_EQ(o.memory_mb, 512);
   EXPECT_TRUE(o.offline);
+  EXPECT_EQ(o.remote_config, "http://127.0.0.1:8080/rc.json");
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.trace, "t.jsonl");
   EXPECT_TRUE(o.dump_prefs);
