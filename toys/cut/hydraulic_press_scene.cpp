@@ -705,7 +705,7 @@ void build_button(Engine& e, HydrolicPressMover& mover) {
   rt.set_pivot({0.5f, 0.5f});
   const int pad = art::shadow_padding(h);
   rt.set_size_delta({float(w + 2 * pad), float(h + 2 * pad)});
-  rt.set_anchored_position({0, 250});
+  rt.set_anchored_position({0, 320});  // clear of the banner strip at the bottom
   auto* img = btn->add_component<engine::UiImage>();
   auto up = art::sprite(art::glossy_button(w, h, red, false), "press_button");
   auto down = art::sprite(art::glossy_button(w, h, red, true), "press_button_down");
@@ -726,7 +726,7 @@ void build_button(Engine& e, HydrolicPressMover& mover) {
   auto& hr = engine::RectTransform::of(*hint);
   hr.set_anchors({0.5f, 0}, {0.5f, 0});
   hr.set_size_delta({700, 70});
-  hr.set_anchored_position({0, 450});
+  hr.set_anchored_position({0, 475});
   auto* hint_text = hint->add_component<engine::Text>("hold to press");
   hint_text->font_size = 44;
   hint_text->bold = true;
