@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ads/ad_ui.h"
+#include "art/palette.h"
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/ads_mediation.h"
@@ -15,6 +16,8 @@ using engine::Vec2;
 
 namespace {
 const engine::Color white(1, 1, 1, 1);
+const engine::Color ink = art::ink::plum;
+constexpr float card_pad = 26;  // a card's rect reaches past its face by its shadow room
 
 const char* title_of(sdk::AdFormat f) {
   switch (f) {
@@ -50,45 +53,73 @@ void TestAdScreen::awake() {
   auto& e = engine();
   engine::Object* canvas = ui::canvas(e, "TestAdCanvas", 1000, &transform());
 
-  engine::Object* banner = ui::rect(e, "TestBanner", canvas, Vec2(0.5f, 0), Vec2(0, 85), Vec2(1080, 170),
-                                    engine::Color(0.98f, 0.86f, 0.2f, 1));
-  ui::label(e, "Caption", banner, "Test banner  320 x 50", 52, engine::Color(0.2f, 0.16f, 0.05f, 1), Vec2(0.5f),
-            Vec2(0), Vec2(1000, 150));
+  // The banner: a sunny card along the edge with an "Ad" tag at its left.
+  engine::Object* banner = ui::card(e, "TestBanner", canvas, Vec2(0.5f, 0), Vec2(0, 85), Vec2(1040, 150),
+                                    art::lighten(art::tone(art::Candy::yellow).base, 0.55f));
+  engine::Object* tag = ui::card(e, "Tag", banner, Vec2(0, 0.5f), Vec2(120, 0), Vec2(120, 80),
+                                 art::tone(art::Candy::orange).base);
+  ui::label(e, "Caption", tag, "Ad", 46, white, Vec2(0.5f), Vec2(0), Vec2(120, 80));
+  ui::label(e, "Caption", banner, "Test banner  320 x 50", 52, ink, Vec2(0.5f), Vec2(60, 0), Vec2(820, 150));
   banner->set_active(false);
   banner_ = banner;
 
-  engine::Object* mrec = ui::rect(e, "TestMediumRectangle", canvas, Vec2(0.5f), Vec2(0, -200), Vec2(900, 750),
-                                  engine::Color(0.3f, 0.75f, 0.55f, 1));
-  ui::label(e, "Caption", mrec, "Test ad\nMedium rectangle 300 x 250", 60, white, Vec2(0.5f), Vec2(0), Vec2(860, 700));
+  // The medium rectangle: a mint card with a green glossy disc and its format.
+  engine::Object* mrec = ui::card(e, "TestMediumRectangle", canvas, Vec2(0.5f), Vec2(0, -200), Vec2(900, 750),
+                                  art::backdrop(art::Backdrop::mint).top);
+  ui::picture(e, "Disc", mrec, ui::disc_sprite(e, art::Candy::green), Vec2(0.5f), Vec2(0, 130),
+              Vec2(220 * ui::padded(256)));
+  ui::label(e, "Mark", mrec, "Ad", 80, white, Vec2(0.5f), Vec2(0, 136), Vec2(220, 220));
+  ui::label(e, "Caption", mrec, "Test ad\nMedium rectangle 300 x 250", 56, ink, Vec2(0.5f), Vec2(0, -170),
+            Vec2(820, 260));
   mrec->set_active(false);
   mrec_ = mrec;
 
-  engine::Object* panel = ui::cover(e, "TestAdPanel", canvas, engine::Color(0.12f, 0.2f, 0.42f, 1));
+  // The full-screen ad: a violet-to-blue gradient with soft glows, the title,
+  // a big countdown on a glossy disc and a candy close button in the corner.
+  engine::Object* panel = ui::cover(e, "TestAdPanel", canvas, engine::Color(1, 1, 1, 0));
+  ui::backdrop(e, "Backdrop", panel,
+               {art::lighten(art::tone(art::Candy::violet).base, 0.08f), art::darken(art::tone(art::Candy::blue).rim, 0.2f)});
+  const struct {
+    Vec2 at;
+    float size, alpha;
+  } glows[] = {{{-380, 640}, 620, 0.22f}, {{420, 120}, 760, 0.14f}, {{-300, -640}, 700, 0.12f}, {{0, -200}, 900, 0.18f}};
+  for (const auto& g : glows)
+    ui::picture(e, "Glow", panel, ui::glow_sprite(e), Vec2(0.5f), g.at, Vec2(g.size), art::with_alpha(white, g.alpha));
+  engine::Object* badge = ui::card(e, "Badge", panel, Vec2(0.5f), Vec2(0, 560), Vec2(300, 96),
+                                   art::tone(art::Candy::yellow).base);
+  ui::label(e, "Caption", badge, "TEST AD", 50, ink, Vec2(0.5f), Vec2(0), Vec2(300, 96));
   title_ = ui::label(e, "Title", panel, "Test ad", 110, white, Vec2(0.5f), Vec2(0, 240), Vec2(1000, 420));
-  countdown_ = ui::label(e, "Countdown", panel, "5", 220, engine::Color(1, 0.85f, 0.35f, 1), Vec2(0.5f), Vec2(0, -200),
-                         Vec2(600, 300));
+  ui::picture(e, "CountdownDisc", panel, ui::disc_sprite(e, art::Candy::orange), Vec2(0.5f), Vec2(0, -200),
+              Vec2(380 * ui::padded(256)));
+  countdown_ = ui::label(e, "Countdown", panel, "5", 220, white, Vec2(0.5f), Vec2(0, -192), Vec2(600, 300));
+  ui::label(e, "Footer", panel, "A stand-in ad of the desktop game", 42, art::with_alpha(white, 0.75f), Vec2(0.5f, 0),
+            Vec2(0, 170), Vec2(900, 80))
+      ->outline_width = 0;
   engine::Handle<TestAdScreen> self(this);
-  engine::Object* close = ui::button(e, "TestAdClose", panel, "Close", Vec2(1, 1), Vec2(-170, -120), Vec2(280, 150),
-                                     engine::Color(0.85f, 0.25f, 0.3f, 1), [self] {
+  // Inside the safe margins: 60 px clear of the top and right edges.
+  engine::Object* close = ui::button(e, "TestAdClose", panel, "Close", Vec2(1, 1), Vec2(-210, -150), Vec2(300, 140),
+                                     art::tone(art::Candy::pink).base, [self] {
                                        if (TestAdScreen* s = self.get()) s->Close();
                                      });
   close_caption_ = close->get_component_in_children<engine::Text>();
   panel->set_active(false);
   panel_ = panel;
 
-  engine::Object* form = ui::cover(e, "TestConsentForm", canvas, engine::Color(0.05f, 0.05f, 0.1f, 0.75f));
-  engine::Object* card = ui::rect(e, "Card", form, Vec2(0.5f), Vec2(0), Vec2(940, 1000), white);
-  ui::label(e, "Title", card, "Your privacy", 80, engine::Color(0.16f, 0.17f, 0.25f, 1), Vec2(0.5f, 1), Vec2(0, -110),
-            Vec2(860, 120));
+  engine::Object* form = ui::cover(e, "TestConsentForm", canvas, art::with_alpha(art::ink::plum, 0.6f));
+  engine::Object* card = ui::card(e, "Card", form, Vec2(0.5f), Vec2(0), Vec2(940, 1000));
+  ui::picture(e, "Icon", card, ui::disc_sprite(e, art::Candy::blue), Vec2(0.5f, 1), Vec2(0, -20),
+              Vec2(150 * ui::padded(256)));
+  ui::label(e, "Mark", card, "i", 96, white, Vec2(0.5f, 1), Vec2(0, -14), Vec2(150, 150));
+  ui::label(e, "Title", card, "Your privacy", 80, ink, Vec2(0.5f, 1), Vec2(0, -190), Vec2(860, 120));
   ui::label(e, "Body", card,
             "We and our partners use data to show personalised ads and measure them. You can change your choice later.",
-            44, engine::Color(0.35f, 0.37f, 0.45f, 1), Vec2(0.5f), Vec2(0, 90), Vec2(840, 380));
-  ui::button(e, "ConsentAccept", card, "Consent", Vec2(0.5f, 0), Vec2(0, 300), Vec2(640, 140),
-             engine::Color(0.2f, 0.45f, 0.9f, 1), [self] {
+            44, art::ink::slate, Vec2(0.5f), Vec2(0, 60), Vec2(820, 320));
+  ui::button(e, "ConsentAccept", card, "Consent", Vec2(0.5f, 0), Vec2(0, 300 + card_pad), Vec2(640, 140),
+             art::tone(art::Candy::blue).base, [self] {
                if (TestAdScreen* s = self.get()) s->AnswerConsent(true);
              });
-  ui::button(e, "ConsentDecline", card, "Do not consent", Vec2(0.5f, 0), Vec2(0, 120), Vec2(640, 140),
-             engine::Color(0.45f, 0.47f, 0.56f, 1), [self] {
+  ui::button(e, "ConsentDecline", card, "Do not consent", Vec2(0.5f, 0), Vec2(0, 120 + card_pad), Vec2(640, 140),
+             art::mix(art::ink::slate, art::ink::silver, 0.35f), [self] {
                if (TestAdScreen* s = self.get()) s->AnswerConsent(false);
              });
   form->set_active(false);

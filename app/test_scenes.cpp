@@ -13,6 +13,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
+#include "shell/catalogue_entry.h"
+#include "shell/gamemanager.h"
 
 namespace app {
 namespace {
@@ -157,9 +159,56 @@ void build_pixel_check(engine::Engine& e) {
   press->set_alignment(engine::HAlign::center, engine::VAlign::middle);
 }
 
+// Starts the manager's overlay like every toy does.
+class LockedProbeStart final : public engine::Behaviour {
+ protected:
+  void start() override {
+    if (shell::Gamemanager::instance) shell::Gamemanager::instance->Init();
+  }
+};
+
+void build_locked_probe(engine::Engine& e) {
+  engine::Object* camera = e.create("Main Camera");
+  camera->set_tag("MainCamera");
+  camera->add_component<engine::Camera>()->clear_color = engine::rgb(0xEAF4FF);
+  camera->add_component<LockedProbeStart>();
+  engine::Object* canvas = e.create("Canvas");
+  canvas->add_component<engine::Canvas>();
+  canvas->add_component<engine::CanvasScaler>();
+  engine::Object* label = e.create("Label", &canvas->transform());
+  engine::RectTransform::of(*label).stretch();
+  auto* text = label->add_component<engine::Text>("LOCKED PROBE");
+  text->font_size = 90;
+  text->color = engine::rgb(0x3B2A4D);
+  text->set_alignment(engine::HAlign::center, engine::VAlign::middle);
+}
+
+// A padlock-blue square with a lighter frame.
+void paint_locked_probe(engine::Image& img) {
+  img.clear(engine::rgb(0x38B6FF));
+  const int inset = img.width / 8;
+  for (int y = inset; y < img.height - inset; ++y)
+    for (int x = inset; x < img.width - inset; ++x) img.set(x, y, engine::rgb(0x1F5FA8));
+}
+
+// The game's list plus one tile behind a rewarded ad, so runs can unlock it.
+void add_locked_probe_tile(engine::Engine& e) {
+  shell::CatalogueEntry entry;
+  entry.scene = std::string(locked_probe_scene);
+  entry.title = "Locked Probe";
+  entry.paint_thumbnail = paint_locked_probe;
+  entry.build_scene = build_locked_probe;
+  entry.isWatchAd = true;
+  e.register_scene(entry.scene, entry.build_scene);
+  shell::CatalogueList list = shell::active_catalogue();
+  list.push_back(std::move(entry));
+  shell::set_active_catalogue(std::move(list));
+}
+
 }  // namespace
 
 void register_test_scenes(engine::Engine& e) {
+  add_locked_probe_tile(e);
   e.register_scene("PixelCheck", build_pixel_check);
   e.register_scene("Probe", [](engine::Engine& eng) { eng.create("Probe")->add_component<Probe>(); });
   e.register_scene("Hop", [](engine::Engine& eng) {

@@ -12,9 +12,15 @@
 //   PixelCheck  a small picture whose pixels are known, on a plain #EAF4FF
 //          clear colour, laid out in the 1080x1920 reference screen (origin
 //          bottom left; see the constants in pixel_check_layout below).
+//   LockedProbe  a toy with a label, on one extra tile after the game's own,
+//          locked behind a rewarded ad (the menu's last grid cell).
+#include <string_view>
+
 #include "engine/core/engine.h"
 
 namespace app {
+
+inline constexpr std::string_view locked_probe_scene = "LockedProbe";
 
 // Where PixelCheck puts things, in reference-screen pixels (origin bottom
 // left). Its camera shows 100 reference pixels per world unit, centred.
@@ -33,6 +39,8 @@ inline constexpr float button_x = 540, button_y = 780, button_width = 640, butto
 inline constexpr float burst_x = 540, burst_y = 380, burst_radius = 160;
 }  // namespace pixel_check_layout
 
+// Registers the scenes above and adds LockedProbe's tile to the active
+// catalogue (which the game's scenes must have set first).
 void register_test_scenes(engine::Engine& e);
 
 }  // namespace app

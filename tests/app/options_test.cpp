@@ -33,6 +33,8 @@ TEST(Options, EveryOptionLandsInItsField) {
                                  "--offline",
                                  "--remote-config",
                                  "http://127.0.0.1:8080/rc.json",
+                                 "--ads",
+                                 "nofill",
                                  "--seed",
                                  "42",
                                  "--trace",
@@ -53,6 +55,7 @@ TEST(Options, EveryOptionLandsInItsField) {
   EXPECT_EQ(o.memory_mb, 512);
   EXPECT_TRUE(o.offline);
   EXPECT_EQ(o.remote_config, "http://127.0.0.1:8080/rc.json");
+  EXPECT_EQ(o.ads, "nofill");
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.trace, "t.jsonl");
   EXPECT_TRUE(o.dump_prefs);
@@ -64,10 +67,20 @@ TEST(Options, DefaultsLeaveTheRunOpen) {
   ASSERT_FALSE(p.error);
   EXPECT_FALSE(p.options.headless);
   EXPECT_EQ(p.options.fps, 60);
+  EXPECT_EQ(p.options.ads, "test");
   EXPECT_FALSE(p.options.frames);
   EXPECT_FALSE(p.options.seconds);
   EXPECT_FALSE(p.options.seed);
   EXPECT_FALSE(p.options.data_dir);
+}
+
+TEST(Options, AnAdModeOutsideTheThreeIsAUsageError) {
+  for (std::string_view mode : {"Test", "fill", "none"}) {
+    const ParsedOptions p = parse({"--headless", "--ads", mode});
+    ASSERT_TRUE(p.error) << mode;
+    EXPECT_NE(p.error->find("--ads"), std::string::npos) << *p.error;
+  }
+  EXPECT_FALSE(parse({"--ads", "off"}).error);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   EXPECT_EQ(r.out, game);
   // The tests' own scenes appear only when asked for.
   r = run({"--list-scenes"});
-  EXPECT_EQ(r.out, "Boot\nEngineGallery\nHop\nHydraulicPress\nMainMenu\nPixelCheck\nProbe\nSplash\nSwatch\n");
+  EXPECT_EQ(r.out,
+            "Boot\nEngineGallery\nHop\nHydraulicPress\nLockedProbe\nMainMenu\nPixelCheck\nProbe\nSplash\nSwatch\n");
 }
 
 TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {
