@@ -8,6 +8,11 @@
 namespace shell {
 
 void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::string_view report_value) {
+  RequestRewardedAd(e, std::move(rewarded));
+  ReportEvent("RewardedEvents", report_value);
+}
+
+void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded) {
   if (ads::AdsManager::instance) ads::AdsManager::instance->_rewarded = std::move(rewarded);
   if (e.service<engine::Prefs>().game().get_int("MaxAdStop", 0) != 0) {
     // Mediation is switched off on this device: the ad network serves the ad.
@@ -15,7 +20,6 @@ void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::s
   } else if (ads::AdsManager::instance) {
     ads::AdsManager::instance->ShowRewardedAd();
   }
-  ReportEvent("RewardedEvents", report_value);
 }
 
 void ReportEvent(std::string_view event_name, std::string_view message) {

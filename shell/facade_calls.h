@@ -12,6 +12,8 @@ namespace shell {
 // ad, and report "RewardedEvents" with report_value at once, whatever the ad's
 // outcome. The handler runs only when a reward is granted.
 void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::string_view report_value);
+// The same request without the report, for callers that report nothing.
+void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded);
 
 // An event with one parameter key, and one without parameters.
 void ReportEvent(std::string_view event_name, std::string_view message);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/common/engine_vs_raw.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics2d/physics2d.h"
@@ -39,10 +40,7 @@ b2Vec2 circle_position(int i) {
 
 using Clock = std::chrono::steady_clock;
 
-struct Run {
-  double seconds = 0;  // the 599 timed steps
-  float mean_height = 0;
-};
+using bench::Run;
 
 Run run_engine() {
   engine::Log::set_echo(false);
@@ -125,38 +123,9 @@ Run run_raw() {
   return r;
 }
 
-void BM_Engine(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(run_engine().seconds);
-}
-void BM_Raw(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(run_raw().seconds);
-}
-BENCHMARK(BM_Engine)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Raw)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  // The ratio, from runs taken in turns so both see the same machine.
-  constexpr int repetitions = 7;
-  Run best_engine{1e9, 0}, best_raw{1e9, 0};
-  for (int i = 0; i < repetitions; ++i) {
-    const Run a = run_engine();
-    const Run b = run_raw();
-    if (a.seconds < best_engine.seconds) best_engine = a;
-    if (b.seconds < best_raw.seconds) best_raw = b;
-  }
-  std::printf("physics2d: %d circles, %d steps (first untimed), best of %d\n", circle_count, steps, repetitions);
-  std::printf("  engine %.2f ms (%.1f us/step), mean height %.3f\n", best_engine.seconds * 1e3,
-              best_engine.seconds * 1e6 / (steps - 1), double(best_engine.mean_height));
-  std::printf("  raw    %.2f ms (%.1f us/step), mean height %.3f\n", best_raw.seconds * 1e3,
-              best_raw.seconds * 1e6 / (steps - 1), double(best_raw.mean_height));
-  std::printf("  same simulation: %s\n", best_engine.mean_height == best_raw.mean_height ? "yes" : "no");
-  std::printf("  ratio engine/raw %.3f (goal <= 1.15)\n", best_engine.seconds / best_raw.seconds);
-  return 0;
+  return bench::engine_vs_raw_main(argc, argv, "physics2d: " + std::to_string(circle_count) + " circles", steps, run_engine,
+                                   run_raw);
 }
