@@ -1,5 +1,6 @@
 #include "app/test_scenes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -191,7 +192,8 @@ void paint_locked_probe(engine::Image& img) {
     for (int x = inset; x < img.width - inset; ++x) img.set(x, y, engine::rgb(0x1F5FA8));
 }
 
-// The game's list plus one tile behind a rewarded ad, so runs can unlock it.
+// The game's list with one tile behind a rewarded ad in the menu's second
+// cell (first row, on screen without scrolling), so runs can unlock it.
 void add_locked_probe_tile(engine::Engine& e) {
   shell::CatalogueEntry entry;
   entry.scene = std::string(locked_probe_scene);
@@ -201,7 +203,7 @@ void add_locked_probe_tile(engine::Engine& e) {
   entry.isWatchAd = true;
   e.register_scene(entry.scene, entry.build_scene);
   shell::CatalogueList list = shell::active_catalogue();
-  list.push_back(std::move(entry));
+  list.insert(list.begin() + std::min<std::ptrdiff_t>(1, std::ssize(list)), std::move(entry));
   shell::set_active_catalogue(std::move(list));
 }
 

@@ -2,6 +2,11 @@
 
 #include "shell/shell_scenes.h"
 #include "toys/cut/hydraulic_press_scene.h"
+#include "toys/cut/soap_cutting_scene.h"
+#include "toys/light_sound/light_saber_scene.h"
+#include "toys/mechanical/fidget_spinners_scene.h"
+#include "toys/pop/bubble_wrap_scene.h"
+#include "toys/pop/pop_it_scene.h"
 
 namespace toys {
 
@@ -9,6 +14,11 @@ const shell::CatalogueList& game_catalogue() {
   // One entry per toy: scene, title, thumbnail painter, scene builder, badges.
   static const shell::CatalogueList list = {
       ::toys::hydraulic_press_entry(),
+      ::toys::pop_it_entry(),
+      ::toys::bubble_wrap_entry(),
+      ::toys::fidget_spinners_entry(),
+      ::toys::soap_cutting_entry(),
+      ::toys::light_saber_entry(),
   };
   return list;
 }

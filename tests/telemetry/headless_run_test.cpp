@@ -64,9 +64,9 @@ TEST(HeadlessRun, ARemoteDocumentThemesTheMenuAndATilePressIsReported) {
                                      {"timer", "30"},
                                      {"timer2", "90"}}
                                     .dump());
-  // The fetch lands 4 s in, with the menu open since 2.5 s: the theme shows
-  // at the next visit, after the toy. The consent form over the first menu
-  // is answered first.
+  // The fetch lands 4 s in, with the menu open since 2.5 s: the theme and the
+  // order show at the next visit, after the toy. The consent form over the
+  // first menu is answered first.
   app::testing::write_file(tmp.file("s.txt"),
                            "at 4.5 tap 540 760\n"  // "Consent"
                            "at 5 screenshot " +
@@ -74,27 +74,30 @@ TEST(HeadlessRun, ARemoteDocumentThemesTheMenuAndATilePressIsReported) {
                                "at 5.5 tap 280 1240\n"  // the first tile
                                "at 7.5 tap 130 1776\n"  // home
                                "at 9.5 screenshot " +
-                               tmp.file("after.png") + "\n");
+                               tmp.file("after.png") + "\n" + "at 10 tap 280 1240\n");
   const auto data = tmp.path() / "data";
   const AppResult r =
       app::testing::run_app({"--headless", "--data-dir", data.string(), "--remote-config", doc, "--script",
-                             tmp.file("s.txt"), "--seconds", "9.6", "--fps", "30", "--trace", tmp.file("trace.jsonl")},
+                             tmp.file("s.txt"), "--seconds", "11", "--fps", "30", "--trace", tmp.file("trace.jsonl")},
                             AppEnv{data, false, true});
   ASSERT_EQ(r.status, 0) << r.err;
 
-  const std::string first_tile = toys::game_catalogue()[toys - 1].scene;
+  const std::string authored_first = toys::game_catalogue().front().scene;
+  const std::string sorted_first = toys::game_catalogue().back().scene;
   std::vector<std::string> scenes;
   for (const json& l : lines_of(app::testing::read_file(tmp.file("trace.jsonl")))) scenes.push_back(l["scene"]);
-  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", first_tile, "MainMenu"}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{"Splash", "MainMenu", authored_first, "MainMenu", sorted_first}));
 
-  const std::vector<json> events = lines_of(app::testing::read_file((data / "events.jsonl").string()));
-  const auto press =
-      std::find_if(events.begin(), events.end(), [](const json& l) { return l["event"] == "Tovanel Game"; });
-  ASSERT_NE(press, events.end()) << app::testing::read_file((data / "events.jsonl").string());
-  EXPECT_EQ((*press)["sdk"], "app-metrics");
-  EXPECT_EQ((*press)["params"],
-            json::parse(R"([{"name":")" + first_tile + R"(","type":"string","value":"MainMenu"}])"));
-  EXPECT_NEAR((*press)["time"].get<double>(), 5.5, 0.2);
+  std::vector<json> presses;
+  for (const json& l : lines_of(app::testing::read_file((data / "events.jsonl").string())))
+    if (l["event"] == "Tovanel Game") presses.push_back(l);
+  ASSERT_EQ(presses.size(), 2u) << app::testing::read_file((data / "events.jsonl").string());
+  EXPECT_EQ(presses[0]["sdk"], "app-metrics");
+  EXPECT_EQ(presses[0]["params"],
+            json::parse(R"([{"name":")" + authored_first + R"(","type":"string","value":"MainMenu"}])"));
+  EXPECT_NEAR(presses[0]["time"].get<double>(), 5.5, 0.2);
+  EXPECT_EQ(presses[1]["params"],
+            json::parse(R"([{"name":")" + sorted_first + R"(","type":"string","value":"MainMenu"}])"));
 
   // The header, right of the title.
   EXPECT_EQ(header_theme(tmp.file("before.png"), 760, 1700), 0);
