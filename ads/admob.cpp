@@ -197,6 +197,7 @@ void Admob::RequesRewardAd() {
                    m->invoke("DelayRequest", 0);
                  }
                  reset_inactivity_timer();
+                 AdsManager::EndRewardedWithoutReward();  // nothing left to run after a reward
                };
                ad->on_failed_to_show = [self](const sdk::AdError& err) {
                  engine::Log::info("ads", "Rewarded ad failed to load: " + err.message);
@@ -204,6 +205,7 @@ void Admob::RequesRewardAd() {
                    m->rewarded_showing_ = false;
                    m->invoke("DelayRequest", 0);
                  }
+                 AdsManager::EndRewardedWithoutReward();
                };
                rewardedAd = std::move(ad);
              });
@@ -216,15 +218,21 @@ bool Admob::HasRewardedAvaiable() {
 }
 
 void Admob::ShowRewardAd() {
-  if (ads_stop()) return;
+  if (ads_stop()) {
+    AdsManager::EndRewardedWithoutReward();
+    return;
+  }
   if (!rewardedAd || !rewardedAd->can_show()) {
     RequesRewardAd();
+    AdsManager::EndRewardedWithoutReward();
     return;
   }
   rewarded_showing_ = true;
   engine::Handle<Admob> self(this);
   rewardedAd->show([self] {
     // The granted ad is still on screen: the next one is requested when it closes.
+    // The reward follows shortly, so the close that comes first is no end without one.
+    if (AdsManager::instance) AdsManager::instance->_rewardedEndedWithoutReward = nullptr;
     if (Admob* m = self.get()) m->invoke("giveReward", reward_delay_seconds);
     reset_inactivity_timer();
   });

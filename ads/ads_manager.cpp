@@ -129,7 +129,7 @@ void AdsManager::InitializeRewardedAds() {
   auto& ev = sdk().events(AdFormat::rewarded);
   ev.loaded = [this](const std::string&) { rewardRequestTime = 0; };
   ev.load_failed = [this](const std::string&, const sdk::AdError&) { OnRewardedAdLoadFailedEvent(); };
-  ev.display_failed = [](const std::string&, const sdk::AdError&) {};
+  ev.display_failed = [this](const std::string&, const sdk::AdError&) { RewardedEndedWithoutReward(); };
   ev.hidden = [this](const std::string&) { OnRewardedAdHiddenEvent(); };
   ev.received_reward = [this](const std::string&) { OnRewardedAdReceivedRewardEvent(); };
   ev.revenue_paid = [this](const std::string& unit, const sdk::ImpressionInfo& info) { AdRevenuePaidEvent(unit, info); };
@@ -145,13 +145,21 @@ void AdsManager::OnRewardedAdLoadFailedEvent() {
 void AdsManager::OnRewardedAdHiddenEvent() {
   LoadRewardedAd();
   reset_inactivity_timer();
+  RewardedEndedWithoutReward();  // nothing left to run after a reward
 }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
   // The granted ad is still on screen: its successor is loaded when it closes.
   rewardRequestTime = 0;
   reset_inactivity_timer();
+  _rewardedEndedWithoutReward = nullptr;
   if (_rewarded) _rewarded();
+}
+
+void AdsManager::RewardedEndedWithoutReward() {
+  Rewarded ended = std::move(_rewardedEndedWithoutReward);
+  _rewardedEndedWithoutReward = nullptr;
+  if (ended) ended();
 }
 
 void AdsManager::LoadRewardedAd() {
@@ -168,11 +176,17 @@ void AdsManager::RequestVideo() {
 bool AdsManager::IsVideoLoaded() { return isMaxInitialized && sdk().is_ready(AdFormat::rewarded, RewardedAdUnitId); }
 
 void AdsManager::ShowRewardedAd() {
-  if (!isMaxInitialized) return;
+  if (!isMaxInitialized) {
+    RewardedEndedWithoutReward();
+    return;
+  }
   if (!sdk().is_ready(AdFormat::rewarded, RewardedAdUnitId) || pref_int(engine(), key_max_ad_stop) != 0) {
     LoadRewardedAd();
     // The ad network marks the pause itself, and only when it shows an ad.
-    if (Admob::_instance) Admob::_instance->ShowRewardAd();
+    if (Admob::_instance)
+      Admob::_instance->ShowRewardAd();
+    else
+      RewardedEndedWithoutReward();
     return;
   }
   if (Admob::_instance) Admob::_instance->isPausedDuetoAd = true;

@@ -7,7 +7,9 @@
 // The rewarded-ad contract: a caller stores its handler in
 // AdsManager::instance->_rewarded (replacing the previous one) and asks for an
 // ad; the handler runs only when a reward is granted, never on a close, a
-// failure or a missing ad, and stays stored until the next request.
+// failure or a missing ad, and stays stored until the next request. A caller
+// that wants to know when the request ended without a reward also stores
+// _rewardedEndedWithoutReward.
 #include <functional>
 #include <string>
 
@@ -45,6 +47,16 @@ class AdsManager : public engine::Behaviour {
 
   // The handler stored by the last rewarded request.
   Rewarded _rewarded;
+  // The handler stored by the last rewarded request for its end without a
+  // reward: closed early, failed to display, or no ad to show. It runs at
+  // most once; a granted reward drops it, and so does the next request.
+  Rewarded _rewardedEndedWithoutReward;
+  // Runs and drops that handler; the facades call it where a rewarded request ends unrewarded.
+  void RewardedEndedWithoutReward();
+  // The same on the live facade, when there is one.
+  static void EndRewardedWithoutReward() {
+    if (instance) instance->RewardedEndedWithoutReward();
+  }
 
   static constexpr float retry_delay_seconds = 5.0f;
   static constexpr int max_retries = 3;

@@ -153,7 +153,8 @@ int run(const Options& o) {
   create_long_lived_objects(e);
   e.load_scene_now(scene);
 
-  const LoopResult result = run_frames(e, frontend, input, limits_for(o, headless, input.has_script()), o.fps);
+  const LoopResult result = run_frames(e, frontend, input, limits_for(o, headless, input.has_script()), o.fps,
+                                        !o.screenshot.empty());
   if (!result.ok) return report(exit_failure, result.reason);
   if (!o.screenshot.empty()) {
     std::string error;

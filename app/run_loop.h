@@ -30,7 +30,9 @@ struct LoopResult {
   std::string reason;  // when not ok
 };
 
+// keep_last_frame: the run's last frame is wanted as a picture afterwards.
+// Headless, only frames that end up as pictures reach the renderer's pixels.
 [[nodiscard]] LoopResult run_frames(engine::Engine& e, Frontend& frontend, TimedInput& input, const RunLimits& limits,
-                                    int fps);
+                                    int fps, bool keep_last_frame = false);
 
 }  // namespace app

@@ -13,13 +13,26 @@ void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::s
 }
 
 void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded) {
-  if (ads::AdsManager::instance) ads::AdsManager::instance->_rewarded = std::move(rewarded);
+  RequestRewardedAd(e, std::move(rewarded), std::function<void()>());
+}
+
+void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::function<void()> ended_without_reward) {
+  ads::AdsManager* mediation = ads::AdsManager::instance;
+  if (mediation) {
+    mediation->_rewarded = std::move(rewarded);
+    mediation->_rewardedEndedWithoutReward = std::move(ended_without_reward);
+  }
   if (e.service<engine::Prefs>().game().get_int("MaxAdStop", 0) != 0) {
     // Mediation is switched off on this device: the ad network serves the ad.
-    if (ads::Admob::_instance) ads::Admob::_instance->ShowRewardAd();
-  } else if (ads::AdsManager::instance) {
-    ads::AdsManager::instance->ShowRewardedAd();
+    if (ads::Admob::_instance)
+      ads::Admob::_instance->ShowRewardAd();
+    else if (mediation)
+      mediation->RewardedEndedWithoutReward();
+  } else if (mediation) {
+    mediation->ShowRewardedAd();
   }
+  // Without the mediation facade no reward can come.
+  if (!mediation && ended_without_reward) ended_without_reward();
 }
 
 void ReportEvent(std::string_view event_name, std::string_view message) {

@@ -14,6 +14,11 @@ namespace shell {
 void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::string_view report_value);
 // The same request without the report, for callers that report nothing.
 void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded);
+// The request without the report that also learns its end without a reward:
+// ended_without_reward runs once when the ad is closed early, fails to show or
+// there is none to show (at once when no mediation facade is there). It never
+// runs after a reward, nor once a later request has replaced this one.
+void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::function<void()> ended_without_reward);
 
 // An event with one parameter key, and one without parameters.
 void ReportEvent(std::string_view event_name, std::string_view message);

@@ -329,6 +329,11 @@ void Graphics::render() {
     }
   }
   stats_.vertices = int(frame_.vertices.size());
+  if (!submit_frames) {
+    bool into_texture = false;
+    for (size_t i = 0; i < frame_.pass_count(); ++i) into_texture = into_texture || frame_.pass(i).target != nullptr;
+    if (!into_texture) return;
+  }
   backend_->render(frame_);
 }
 

@@ -66,6 +66,10 @@ class Graphics {
   Color ambient_light{0.30f, 0.30f, 0.33f, 1.0f};
   // Builds and draws a frame now (the render stage calls it).
   void render();
+  // Off: frames are built (and counted) but not handed to the backend, unless
+  // one draws into a render texture, whose contents may build up frame by
+  // frame. Headless runs draw only the frames they keep as pictures.
+  bool submit_frames = true;
   // Particles and trails advance on the game clock even when nothing draws;
   // switch off to freeze them (tools stepping a scene without time).
   bool simulate = true;

@@ -34,6 +34,60 @@ std::string& font_directory() {
   return dir;
 }
 
+// Squared distances along one line to the nearest zero of f (f holds 0 or a
+// large value), by the lower envelope of parabolas: linear in the length.
+void distance_1d(const float* f, int n, float* d, int* v, float* z) {
+  const auto cut = [f](int q, int p) {
+    return ((f[q] + float(q * q)) - (f[p] + float(p * p))) / float(2 * q - 2 * p);
+  };
+  int k = 0;
+  v[0] = 0;
+  z[0] = -std::numeric_limits<float>::infinity();
+  z[1] = std::numeric_limits<float>::infinity();
+  for (int q = 1; q < n; ++q) {
+    float sq = cut(q, v[k]);
+    while (sq <= z[k]) sq = cut(q, v[--k]);  // z[0] is -inf: stops at k = 0
+    ++k;
+    v[k] = q;
+    z[k] = sq;
+    z[k + 1] = std::numeric_limits<float>::infinity();
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[k + 1] < float(q)) ++k;
+    const float dq = float(q - v[k]);
+    d[q] = dq * dq + f[v[k]];
+  }
+}
+
+// Grows a glyph's coverage by `outline` pixels with a soft band, from the
+// exact Euclidean distance to the nearest covered pixel (two linear passes).
+void grow_coverage(std::vector<unsigned char>& coverage, int w, int h, float outline, float soft) {
+  const float far = float(w * w + h * h);
+  std::vector<float> dist(coverage.size());
+  for (size_t i = 0; i < coverage.size(); ++i) dist[i] = coverage[i] >= 128 ? 0.0f : far;
+  const int longest = std::max(w, h);
+  const auto n = static_cast<size_t>(longest);
+  std::vector<float> f(n), d(n), z(n + 1);
+  std::vector<int> v(n);
+  for (int y = 0; y < h; ++y) {
+    float* row = &dist[size_t(y) * size_t(w)];
+    distance_1d(row, w, d.data(), v.data(), z.data());
+    std::copy(d.begin(), d.begin() + w, row);
+  }
+  for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < h; ++y) f[size_t(y)] = dist[size_t(y) * size_t(w) + size_t(x)];
+    distance_1d(f.data(), h, d.data(), v.data(), z.data());
+    for (int y = 0; y < h; ++y) dist[size_t(y) * size_t(w) + size_t(x)] = d[size_t(y)];
+  }
+  for (size_t i = 0; i < coverage.size(); ++i) {
+    // The edge lies about half a pixel before the nearest covered pixel's centre.
+    const float outside = std::max(0.0f, std::sqrt(dist[i]) - 0.5f);
+    const float a = std::clamp((outline + soft * 0.5f - outside) / soft, 0.0f, 1.0f);
+    coverage[i] = std::max(coverage[i], uint8_t(a * 255.0f + 0.5f));
+  }
+}
+
 bool is_space(uint32_t cp) {
   return cp == ' ' || cp == '\t';
 }
@@ -321,22 +375,18 @@ const Font::Glyph* Font::glyph(uint32_t codepoint, int bucket, int outline) {
       stbtt_MakeGlyphBitmap(&info_->font, coverage.data(), w, h, w, scale, scale, index);
     }
   } else {
-    // Grown glyphs come from a distance field: opaque up to `outline` pixels
-    // outside the edge, then fading over a soft band.
+    // Grown glyphs: the plain bitmap in a padded box, then opaque up to
+    // `outline` pixels outside the edge and fading over a soft band.
     const float soft = std::max(1.0f, float(outline) * 0.5f);
     const int pad = outline + int(std::ceil(soft)) + 1;
-    const float dist_scale = 128.0f / float(pad);
-    unsigned char* sdf = stbtt_GetGlyphSDF(&info_->font, scale, index, pad, 128, dist_scale, &w, &h, &xoff, &yoff);
-    if (sdf) {
-      coverage.resize(size_t(w) * size_t(h));
-      for (size_t i = 0; i < coverage.size(); ++i) {
-        const float d = (float(sdf[i]) - 128.0f) / dist_scale;  // > 0 inside
-        const float a = std::clamp((d + float(outline) + soft * 0.5f) / soft, 0.0f, 1.0f);
-        coverage[i] = uint8_t(a * 255.0f + 0.5f);
-      }
-      stbtt_FreeSDF(sdf, nullptr);
-    } else {
-      w = h = 0;
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 > x0 && y1 > y0) {
+      w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad, xoff = x0 - pad, yoff = y0 - pad;
+      coverage.assign(size_t(w) * size_t(h), 0);
+      stbtt_MakeGlyphBitmap(&info_->font, &coverage[size_t(pad) * size_t(w) + size_t(pad)], x1 - x0, y1 - y0, w,
+                            scale, scale, index);
+      grow_coverage(coverage, w, h, float(outline), soft);
     }
   }
 

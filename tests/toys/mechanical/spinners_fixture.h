@@ -1,0 +1,140 @@
+#pragma once
+// The fidget spinners scene on the virtual clock (50 frames a second, so one
+// frame is one physics step), with scripted stand-ins for the ad and
+// analytics facades and the input-block flag's owner. Touches are given in
+// world units round the spinner's centre.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/ad_caller.h"
+#include "ads/ads_manager.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/testing/harness.h"
+#include "engine/ui/rect_transform.h"
+#include "telemetry/am_analytics.h"
+#include "toys/mechanical/fidget_spinners.h"
+#include "toys/mechanical/fidget_spinners_scene.h"
+
+namespace toys::test {
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+// A rewarded request waits until the test grants or declines it.
+class FakeAds : public ads::AdsManager {
+ public:
+  int requests = 0;
+  void ShowRewardedAd() override { ++requests; }
+  void grant() {
+    if (_rewarded) _rewarded();
+  }
+};
+
+class FakeAnalytics : public telemetry::AMAnalytics {
+ public:
+  std::vector<std::pair<std::string, std::string>> events;
+  void ReportEvent(std::string_view message) override { events.emplace_back(message, ""); }
+  void ReportEvent(std::string_view name, std::string_view message) override { events.emplace_back(name, message); }
+  [[nodiscard]] size_t count(std::string_view name, std::string_view message) const {
+    size_t n = 0;
+    for (const auto& [en, em] : events) n += en == name && em == message;
+    return n;
+  }
+};
+
+struct TempPrefsDir {
+  TempPrefsDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fb-spin-XXXXXX").string();
+    path = ::mkdtemp(pattern.data());
+  }
+  ~TempPrefsDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  TempPrefsDir(const TempPrefsDir&) = delete;
+  TempPrefsDir& operator=(const TempPrefsDir&) = delete;
+  std::filesystem::path path;
+};
+
+class SpinnersFixture : public ::testing::Test {
+ protected:
+  SpinnersFixture() : h(50) {
+    engine::Log::set_echo(false);
+    e().service<engine::Prefs>().open(dir_.path);
+    Object* facades = e().create("Facades");
+    e().keep_across_loads(facades);
+    ads = facades->add_component<FakeAds>();
+    ads::AdsManager::instance = ads;
+    analytics = facades->add_component<FakeAnalytics>();
+    telemetry::AMAnalytics::inst = analytics;
+    caller = facades->add_component<ads::AdCaller>();
+  }
+  ~SpinnersFixture() override {
+    if (ads::AdsManager::instance == ads) ads::AdsManager::instance = nullptr;
+    if (telemetry::AMAnalytics::inst == analytics) telemetry::AMAnalytics::inst = nullptr;
+  }
+
+  // Loads the scene and runs its first frame (the manager starts).
+  void load() {
+    h.load(std::string(kFidgetSpinnersScene), build_fidget_spinners);
+    h.run_frames(1);
+    manager = h.find_component<SpinnerManager>();
+    ASSERT_NE(manager, nullptr);
+  }
+
+  [[nodiscard]] engine::Engine& e() { return h.engine(); }
+  [[nodiscard]] engine::PrefStore& prefs() { return e().service<engine::Prefs>().game(); }
+  void set_switch(const char* key, int value) { prefs().set_int(key, value); }
+
+  [[nodiscard]] Object* spinner(int i) { return manager->Spinners[size_t(i)].get(); }
+  [[nodiscard]] Object* shown() { return manager->shown(); }
+  [[nodiscard]] engine::Rigidbody2D& body(int i = 0) { return *spinner(i)->get_component<engine::Rigidbody2D>(); }
+  [[nodiscard]] MakeSpinner& maker(int i = 0) { return *spinner(i)->get_component<MakeSpinner>(); }
+  [[nodiscard]] RotateViaMouseXY& whirr(int i = 0) { return *spinner(i)->get_component<RotateViaMouseXY>(); }
+  [[nodiscard]] engine::AudioSource& loop(int i = 0) { return *spinner(i)->get_component<engine::AudioSource>(); }
+  [[nodiscard]] float angle(int i = 0) { return spinner(i)->transform().euler_angles().z; }
+  [[nodiscard]] Object* badge(int i) { return &manager->btns[size_t(i)]->transform().child(1)->object(); }
+
+  // A world point `off` from the shown spinner's centre, on the screen.
+  [[nodiscard]] Vec2 screen_at(Vec2 off) {
+    const Vec3 centre = spinner(0)->transform().position();
+    return Vec2(engine::Camera::main(e())->world_to_screen(centre + Vec3(off, 0)));
+  }
+  void down(Vec2 off) {
+    h.touch_down(0, screen_at(off));
+    h.run_frames(1);
+  }
+  void move(Vec2 off) {
+    h.touch_move(0, screen_at(off));
+    h.run_frames(1);
+  }
+  void up(Vec2 off) {
+    h.touch_up(0, screen_at(off));
+    h.run_frames(1);
+  }
+
+  // Taps the middle of item button i on screen.
+  void tap_item(int i) {
+    const auto corners = engine::RectTransform::of(*manager->btns[size_t(i)]).world_corners();
+    h.tap(Vec2((corners[0] + corners[2]) * 0.5f));
+    h.run_frames(2);
+  }
+
+  TempPrefsDir dir_;  // made before the harness, removed after it
+  engine::Harness h;
+  FakeAds* ads = nullptr;
+  FakeAnalytics* analytics = nullptr;
+  ads::AdCaller* caller = nullptr;
+  SpinnerManager* manager = nullptr;
+};
+
+}  // namespace toys::test

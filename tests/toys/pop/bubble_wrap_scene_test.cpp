@@ -1,0 +1,126 @@
+// The bubble wrap scene as a player meets it: forty finger-sized bubbles in
+// offset rows, a slide along a row pops that row alone, and sliding along
+// every row pops the whole sheet, which then comes back fresh.
+#include "toys/pop/bubble_wrap_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "bubble_wrap_fixture.h"
+#include "engine/physics2d/physics2d.h"
+#include "toys/pop/bubble_wrap_art.h"
+#include "toys/pop/bubble_wrap_layout.h"
+
+namespace toys::test {
+namespace {
+
+namespace layout = bubble_wrap_layout;
+
+class WrapScene : public ::testing::Test {
+ protected:
+  WrapScene() : h(60) {
+    engine::Log::set_echo(false);
+    engine::Random::seed(9);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.load(std::string(kBubbleWrapScene), build_bubble_wrap);
+    h.run_frames(1);
+    wrap = h.find_component<BubbleWrapPopController>();
+  }
+
+  [[nodiscard]] engine::SpriteRenderer& bubble(int i) { return *wrap->bubble_sp[size_t(i)]; }
+  [[nodiscard]] Vec2 screen_of(Vec3 world) {
+    return Vec2(engine::Camera::main(h.engine())->world_to_screen(world));
+  }
+  [[nodiscard]] Vec2 at_bubble(int i, float dx = 0) {
+    return screen_of(bubble(i).transform().position() + Vec3(dx, 0, 0));
+  }
+  [[nodiscard]] std::set<int> popped() {
+    std::set<int> out;
+    for (int i = 0; i < layout::kBubbles; ++i)
+      if (wrap->IsPopped(bubble(i))) out.insert(i);
+    return out;
+  }
+  // A slide along a row from beyond its first bubble to beyond its last.
+  void slide_row(int row) {
+    const int first = row * layout::kColumns, last = first + layout::kColumns - 1;
+    h.drag(at_bubble(first, -0.9f), at_bubble(last, 0.9f), 0.4f);
+    h.run_seconds(0.45);
+  }
+
+  WrapPrefsDir prefs_dir_;
+  engine::Harness h;
+  BubbleWrapPopController* wrap = nullptr;
+};
+
+TEST_F(WrapScene, FortyFingerSizedBubblesFillTheSheetBetweenTheBars) {
+  ASSERT_NE(wrap, nullptr);
+  EXPECT_EQ(wrap->popCount, layout::kBubbles);
+  EXPECT_EQ(wrap->popPanrent->child_count(), size_t(layout::kBubbles));
+  EXPECT_EQ(wrap->unpopped_sp.size(), 5u);
+  EXPECT_EQ(wrap->popcounttxt->text, "00");
+  std::set<engine::Sprite*> looks;
+  for (engine::Transform* child : wrap->popPanrent->children()) {
+    engine::Object& o = child->object();
+    EXPECT_TRUE(o.compare_tag(kPopTag)) << o.name();
+    EXPECT_NE(o.get_component<engine::CircleCollider2D>(), nullptr) << o.name();
+    looks.insert(o.get_component<engine::SpriteRenderer>()->sprite.get());
+  }
+  EXPECT_GE(looks.size(), 3u) << "the sheet mixes its looks";
+  // On the reference screen: a finger wide, and clear of the bars at the top and bottom.
+  for (int i = 0; i < layout::kBubbles; ++i) {
+    const engine::Bounds b = bubble(i).bounds();
+    const Vec2 lo = screen_of(b.min()), hi = screen_of(b.max());
+    const float body = (hi.x - lo.x) * float(layout::kBubbleDiameterPx) / float(bubble_art::bubble_image_side(layout::kBubbleDiameterPx));
+    EXPECT_GE(body, 130.0f) << i;
+    EXPECT_LE(body, 150.0f) << i;
+    EXPECT_GT(lo.y, 200.0f) << i;
+    EXPECT_LT(hi.y, 1650.0f) << i;
+  }
+}
+
+TEST_F(WrapScene, SlideAlongARowPopsThatRowAlone) {
+  slide_row(3);
+  EXPECT_EQ(popped(), (std::set<int>{15, 16, 17, 18, 19}));
+  EXPECT_EQ(wrap->popcounttxt->text, "05");
+  EXPECT_EQ(h.audio().play_count("bubble_pop"), 5u);
+}
+
+TEST_F(WrapScene, SlidingEveryRowPopsTheSheetAndAFreshOneComes) {
+  for (int row = 0; row < layout::kRows; ++row) slide_row(row);
+  EXPECT_EQ(popped().size(), size_t(layout::kBubbles));
+  EXPECT_EQ(wrap->index, 40);
+  EXPECT_EQ(wrap->popcounttxt->text, "40");
+  EXPECT_EQ(h.audio().play_count("bubble_pop"), 40u);
+  EXPECT_FALSE(wrap->IsControlled);
+  h.run_seconds(kControlBackDelay);
+  EXPECT_EQ(h.audio().play_count("bubble_success"), 1u);
+  EXPECT_TRUE(popped().empty());
+  EXPECT_TRUE(wrap->IsControlled);
+  h.tap(at_bubble(22));
+  h.run_frames(2);
+  EXPECT_EQ(wrap->popcounttxt->text, "41");
+  for (const engine::LogLine& line : h.log().lines())
+    EXPECT_LT(line.level, engine::LogLevel::warning) << line.tag << ": " << line.text;
+}
+
+TEST(WrapCatalogueEntry, NamesTheSceneAndPaintsAFullThumbnail) {
+  const shell::CatalogueEntry entry = bubble_wrap_entry();
+  EXPECT_EQ(entry.scene, kBubbleWrapScene);
+  EXPECT_TRUE(entry.build_scene);
+  ASSERT_TRUE(entry.paint_thumbnail);
+  engine::Image img(shell::thumbnail_size, shell::thumbnail_size);
+  entry.paint_thumbnail(img);
+  int opaque = 0, bright = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      const engine::Color c = img.get(x, y);
+      opaque += c.a > 0.99f;
+      bright += std::min({c.r, c.g, c.b}) > 0.95f;
+    }
+  EXPECT_EQ(opaque, img.width * img.height) << "the picture covers the whole tile";
+  EXPECT_GT(bright, 200) << "the bubbles' highlights";
+}
+
+}  // namespace
+}  // namespace toys::test
