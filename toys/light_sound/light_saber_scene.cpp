@@ -408,20 +408,20 @@ void build_design_buttons(Engine& e, Object* panel, LightSaberGameManager& gm, L
 }
 
 Object* build_tutorial(Engine& e, Object* panel, LightSaberUIManager& uim) {
-  auto card = painted(e, "saber tutorial card", [] { return sa::design_card(380); });
+  auto card = painted(e, "saber tutorial card", [] { return sa::design_card(440); });
   engine::Button* b = ui::button(e, "Tutorial", panel, card);
-  ui::place(&b->object(), {0, 0}, {235, 1250}, {380, 300});
+  ui::place(&b->object(), {0, 0}, {260, 1250}, {440, 300});
   shell::artwork::ShellArt& kit = e.service<shell::artwork::ShellArt>();
   engine::UiImage* hand = ui::image(e, "Hand", &b->object(), kit.icon(shell::artwork::Glyph::hand, Color(1)));
   ui::place(&hand->object(), {0.5f, 1}, {0, -62}, Vec2(72));
   hand->raycast_target = false;
   const char* lines[] = {"HOLD TO IGNITE", "SHAKE TO SWING"};
   for (int i = 0; i < 2; ++i) {
-    engine::Text* t = ui::text(e, "Line", &b->object(), lines[i], 40, Color(1));
+    engine::Text* t = ui::text(e, "Line", &b->object(), lines[i], 36, Color(1));
     t->use_outlined_look();
     t->outline_width = 2;
     t->raycast_target = false;
-    ui::place(&t->object(), {0.5f, 0.5f}, {0, 10 - 56.0f * float(i)}, {360, 56});
+    ui::place(&t->object(), {0.5f, 0.5f}, {0, 10 - 56.0f * float(i)}, {420, 56});
   }
   engine::Text* hint = ui::text(e, "Tap", &b->object(), "tap to hide", 28, engine::rgb(0xA9C4FF));
   hint->raycast_target = false;
