@@ -344,7 +344,7 @@ Object* soap_template(Engine& e, int kind_index) {
   soap->minPos = kBarMidZ - length * 0.5f - 0.05f;
   soap->maxPos = kBarMidZ + length * 0.5f + 0.06f;
 
-  auto mat = lit(Color(1), 0.55f, 36);
+  auto mat = lit(Color(1), 0.28f, 40);
   mat->texture = art::texture(sm::pattern(kind.look), std::string("soap_look_") + std::to_string(kind_index));
   // Every piece faces -x, away from the knife's handle side and out over the counter.
   const engine::Quat facing = engine::quat_from_euler({0, -90, 0});
@@ -391,7 +391,69 @@ Object* soap_template(Engine& e, int kind_index) {
   return t;
 }
 
-// --- The knife: a steel blade lying flat, its tip at the knife's origin, the handle raised behind ---
+// --- The knife: a kitchen knife lying flat, its cutting edge at the knife's
+// origin facing the push, the blade across the bar and the handle towards the
+// camera of whichever stand the knife is at ---
+
+// Shows the knife's look whose handle points at the camera: the west look
+// while the knife is at stand 0 (x < 0), the east one at stand 1.
+class KnifeLookSide : public engine::Cloneable<KnifeLookSide> {
+ public:
+  engine::Handle<Object> west;
+  engine::Handle<Object> east;
+
+ protected:
+  void update() override {
+    const bool at_west = transform().position().x < 0;
+    if (shown_ == int(at_west)) return;
+    shown_ = int(at_west);
+    if (Object* w = west.get()) w->set_active(at_west);
+    if (Object* o = east.get()) o->set_active(!at_west);
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+// One look of the knife; `toward` is -1 for the handle towards -x, +1 for +x.
+Object* knife_look(Engine& e, Object* knife, float toward, engine::TexturePtr brushed) {
+  Object* look = e.create(toward < 0 ? "Knife Look West" : "Knife Look East", &knife->transform());
+  look->set_layer(kBladeLayer);
+  constexpr float blade_len = 0.9f, blade_w = 0.28f, heel = 0.34f;
+  const auto facing = [toward](MeshData m) { return toward < 0 ? m : sm::mirrored_x(std::move(m)); };
+  // The blade: heel near the handle, tip past the far side of the bar.
+  auto steel = lit(Color(1), 1.25f, 70);
+  steel->texture = std::move(brushed);
+  Object* blade = mesh_object(e, "Blade", pm::shared(facing(sm::knife_blade(blade_len, blade_w, 0.02f))), steel, look,
+                              {toward * heel, 0, 0});
+  blade->set_layer(kBladeLayer);
+  // The bright streak down the ground edge, and a softer one across the flat.
+  for (const auto& [z, width, alpha] : {std::tuple{0.018f, 0.03f, 0.9f}, std::tuple{0.12f, 0.07f, 0.3f}}) {
+    auto band = pm::quad({blade_len * 0.62f, width}, Color(1), Color(1), {0, alpha, alpha * 0.7f, 0});
+    for (Vec3& p : band->positions) p = Vec3(p.x, 0, p.y);  // lying on the blade
+    for (Vec3& n : band->normals) n = Vec3(0, 1, 0);
+    auto glint = unlit_transparent();
+    glint->blend = engine::BlendMode::additive;
+    glint->double_sided = true;
+    mesh_object(e, "Blade Glint", band, glint, look, {-toward * (blade_len * 0.36f - heel), 0.0125f, z});
+  }
+  // The bolster between blade and handle, then the handle with its rivets.
+  const auto chrome = lit(Color(1), 1.4f, 90);
+  mesh_object(e, "Bolster", pm::shared(painted_mesh(art::rounded_box({0.06f, 0.05f, blade_w + 0.02f}, 0.02f, 2),
+                                                     rgb(0xC3CAD6))),
+              chrome, look, {toward * (heel + 0.03f), 0.004f, blade_w * 0.5f});
+  const art::Tone handle = art::tone(art::Candy::pink);
+  MeshData grip = art::rounded_box({0.42f, 0.075f, 0.15f}, 0.036f, 3);
+  art::paint_vertical(grip, handle.rim, handle.highlight);
+  Object* grip_obj = mesh_object(e, "Handle", pm::shared(std::move(grip)), lit(Color(1), 0.6f, 40), look,
+                                 {toward * (heel + 0.06f + 0.21f), 0.006f, blade_w * 0.62f});
+  for (float x : {-0.13f, 0.0f, 0.13f}) {
+    Object* rivet = mesh_object(e, "Rivet", pm::shared(painted_mesh(art::sphere(0.02f, 12, 6), rgb(0xF3F5FA))), chrome,
+                                grip_obj, {x, 0.033f, 0});
+    rivet->transform().set_local_scale({1, 0.4f, 1});
+  }
+  return look;
+}
 
 Object* build_knife(Engine& e, Object*& grip_out, Object*& shine_out) {
   Object* knife = e.create("Knife");
@@ -404,43 +466,16 @@ Object* build_knife(Engine& e, Object*& grip_out, Object*& shine_out) {
   blade->set_center({0, 0, blade_len * 0.5f});
   blade->set_is_trigger(true);
 
-  auto steel = lit(rgb(0x8E99AD), 1.1f, 80);
-  Object* plate = mesh_object(e, "Blade", pm::shared(painted_mesh(art::rounded_box({blade_w, 0.018f, blade_len}, 0.008f, 2),
-                                                                    Color(1))),
-                              steel, knife, {0, 0, blade_len * 0.5f});
-  plate->set_layer(kBladeLayer);
-  // Bright streaks across the polished face, fading at their sides.
-  for (const auto& [z, width, alpha] : {std::tuple{0.62f, 0.1f, 0.55f}, std::tuple{0.4f, 0.04f, 0.35f}}) {
-    auto band = pm::quad({blade_w * 0.9f, width}, Color(1), Color(1), {0, alpha, alpha * 0.6f, 0});
-    for (Vec3& p : band->positions) p = Vec3(p.x, 0, p.y);  // lying on the blade
-    for (Vec3& n : band->normals) n = Vec3(0, 1, 0);
-    auto glint = unlit_transparent();
-    glint->blend = engine::BlendMode::additive;
-    glint->double_sided = true;
-    mesh_object(e, "Blade Glint", band, glint, knife, {0, 0.011f, blade_len * z});
-  }
-  // The ground edge along the front: a brighter bevel.
-  mesh_object(e, "Blade Edge", pm::shared(painted_mesh(art::box({blade_w, 0.012f, 0.06f}), rgb(0xF4F7FB))),
-              lit(Color(1), 1.6f, 120), knife, {0, 0.002f, 0.03f});
-  // The spine's bolster and the raised handle.
-  mesh_object(e, "Bolster", pm::shared(painted_mesh(art::rounded_box({0.3f, 0.08f, 0.1f}, 0.03f), rgb(0xB8C0CE))),
-              lit(Color(1), 1.2f, 80), knife, {0, 0.035f, blade_len + 0.02f});
-  Object* neck = mesh_object(e, "Neck", pm::shared(painted_mesh(art::cylinder(0.028f, 0.3f, 16), rgb(0xC9D1DE))),
-                             lit(Color(1), 1.2f, 80), knife, {0, 0.16f, blade_len + 0.08f});
-  neck->transform().set_local_euler_angles({35, 0, 0});
-  const art::Tone handle = art::tone(art::Candy::violet);
-  Object* grip = mesh_object(e, "Handle", pm::shared(painted_mesh(art::capsule(0.075f, 0.62f, 20, 6), handle.base)),
-                             lit(Color(1), 0.7f, 50), knife, {0, 0.5f, blade_len + 0.28f});
-  grip->transform().set_local_euler_angles({35, 0, 0});
-  for (float y : {-0.14f, 0.12f})
-    mesh_object(e, "Rivet", pm::shared(painted_mesh(art::sphere(0.028f, 12, 8), rgb(0xF3F5FA))),
-                lit(Color(1), 1.3f, 90), grip, {0, y, -0.06f});
+  auto brushed = art::texture(sm::brushed_steel(), "knife_brushed");
+  auto* sides = knife->add_component<KnifeLookSide>();
+  sides->west = knife_look(e, knife, -1, brushed);
+  sides->east = knife_look(e, knife, 1, brushed);
 
   // The return stroke's shine: a bright streak over the blade.
   auto glow = unlit_transparent(art::texture(art::highlight_image(128, 32, 0.9f), "knife_shine"));
   glow->blend = engine::BlendMode::additive;
-  auto q = pm::floor_quad({blade_w * 0.9f, blade_len * 0.8f}, Color(1, 1, 1, 0.85f));
-  shine_out = mesh_object(e, "Knife Shine", q, glow, knife, {0, 0.012f, blade_len * 0.5f});
+  auto q = pm::floor_quad({0.8f, 0.2f}, Color(1, 1, 1, 0.85f));
+  shine_out = mesh_object(e, "Knife Shine", q, glow, knife, {0, 0.014f, 0.12f});
   shine_out->set_active(false);
 
   // A generous box round blade and handle for the finger.
@@ -556,7 +591,7 @@ Object* build_ui(Engine& e, SoapCuttingController& controller) {
   hint->raycast_target = false;
   // A hand over the knife at rest on stand 0, gone with the text.
   engine::UiImage* hand = shell::ui::image(e, "Hint Hand", &hint->object(), shell_art.icon(shell::artwork::Glyph::hand, art::ink::plum));
-  shell::ui::place(&hand->object(), {0.5f, 0.5f}, {-190, 360}, {110, 110});
+  shell::ui::place(&hand->object(), {0.5f, 0.5f}, {-175, 225}, {110, 110});
   hand->raycast_target = false;
   return &hint->object();
 }

@@ -1,6 +1,7 @@
-// The menu picture of the soap cutting: a pink bar on a marble stand, its top
-// layer sliced into blocks by a steel knife, cubes tumbling off.
+// The menu picture of the soap cutting: a smooth pink bar on a marble stand, a
+// kitchen knife slicing its top, a curl peeling off and slices tumbling down.
 #include <cmath>
+#include <vector>
 
 #include "art/canvas.h"
 #include "art/palette.h"
@@ -15,11 +16,24 @@ using art::Vec2;
 using engine::Color;
 using engine::rgb;
 
-void block(engine::Image& img, Vec2 c, Vec2 half, float s, const art::Tone& t, Color cut) {
-  const art::Shape b = art::rounded_rect(c, half, 4 * s);
-  art::soft_shadow(img, b, {{0, -4 * s}, 6 * s, 0.22f});
-  art::fill(img, b, art::vertical(c.y - half.y, t.rim, c.y + half.y, t.base));
-  art::fill(img, art::rounded_rect(c + Vec2(0, half.y * 0.45f), {half.x - 2 * s, half.y * 0.45f}, 3 * s), cut);
+// A point turned by `degrees` about `c`.
+Vec2 turned(Vec2 p, Vec2 c, float degrees) {
+  const float a = degrees * 3.14159265f / 180, cs = std::cos(a), sn = std::sin(a);
+  const Vec2 d = p - c;
+  return c + Vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+}
+
+// A fallen slice: a thin block turned by `degrees`, its skin below and its light cut face on top.
+void slice(engine::Image& img, Vec2 c, Vec2 half, float degrees, const art::Tone& t, Color cut) {
+  const auto quad = [&](float y0, float y1) {
+    return art::polygon({turned(c + Vec2(-half.x, y0), c, degrees), turned(c + Vec2(half.x, y0), c, degrees),
+                         turned(c + Vec2(half.x, y1), c, degrees), turned(c + Vec2(-half.x, y1), c, degrees)});
+  };
+  const art::Shape body = art::grow(quad(-half.y, half.y), -1.5f);
+  art::soft_shadow(img, body, {{0, -4}, 6, 0.22f});
+  art::fill(img, art::grow(body, 1.5f), t.rim);
+  art::fill(img, art::grow(quad(-half.y, half.y * 0.1f), -0.5f), t.base);
+  art::fill(img, art::grow(quad(half.y * 0.1f, half.y), -0.5f), cut);
 }
 
 }  // namespace
@@ -41,40 +55,63 @@ void paint_soap_cutting_thumbnail(engine::Image& img) {
   art::fill(img, stand, art::vertical(74 * s, rgb(0xD9D1EA), 122 * s, rgb(0xFBF9FF)));
   art::fill(img, art::capsule({82 * s, 102 * s}, {206 * s, 110 * s}, 2 * s), art::with_alpha(rgb(0xB6AECF), 0.8f));
 
-  const art::Tone pink = art::tone_of(rgb(0xFF8FB0));
-  const Color cut = rgb(0xFFE1EA);
-  // The bar: two whole layers with their blocks, and the top layer sliced apart.
-  const art::Shape bar = art::rounded_rect({160 * s, 152 * s}, {104 * s, 30 * s}, 12 * s);
+  const art::Tone pink = art::tone_of(rgb(0xFFA9C2));
+  const Color cut = rgb(0xFFDCE6);
+  // The bar: one smooth block, its top layer cut away at the left where the knife has been.
+  const art::Shape whole = art::rounded_rect({160 * s, 148 * s}, {104 * s, 26 * s}, 12 * s);
+  const art::Shape bar =
+      art::subtract(whole, art::rounded_rect({100 * s, 176 * s}, {50 * s, 10 * s}, 3 * s));
   art::soft_shadow(img, bar, {{0, -6 * s}, 10 * s, 0.35f});
-  art::fill(img, bar, art::vertical(122 * s, pink.rim, 182 * s, pink.highlight));
-  for (int i = 1; i < 6; ++i) {
-    const float x = (56 + float(i) * 34.7f) * s;
-    art::fill(img, art::intersect(art::capsule({x, 124 * s}, {x, 180 * s}, 1.2f * s), bar), art::with_alpha(pink.rim, 0.8f));
-  }
-  art::fill(img, art::intersect(art::capsule({56 * s, 152 * s}, {264 * s, 152 * s}, 1.2f * s), bar),
-            art::with_alpha(pink.rim, 0.8f));
-  art::gloss(img, bar, {0.45f, 0.1f, false});
-  for (int i = 0; i < 4; ++i) block(img, {(float(i) * 40 + 120) * s, 199 * s}, {17 * s, 14 * s}, s, pink, cut);
-  // Tumbling blocks.
-  block(img, {40 * s, 132 * s}, {16 * s, 13 * s}, s, pink, cut);
-  block(img, {62 * s, 82 * s}, {15 * s, 12 * s}, s, pink, cut);
-  block(img, {282 * s, 70 * s}, {15 * s, 12 * s}, s, pink, cut);
+  art::fill(img, bar, art::vertical(122 * s, pink.rim, 174 * s, pink.highlight));
+  art::inner_rim(img, bar, 5 * s, art::with_alpha(pink.rim, 0.5f));
+  // The fresh cut left on the lower layers, lighter and matte.
+  art::fill(img, art::intersect(art::rounded_rect({100 * s, 163 * s}, {46 * s, 3 * s}, 2 * s), bar), cut);
+  art::gloss(img, whole, {0.4f, 0.12f, false});
 
-  // The knife: a steel blade in the top layer and a candy handle.
-  const art::Shape blade = art::polygon({{22 * s, 198 * s}, {104 * s, 198 * s}, {110 * s, 186 * s}, {22 * s, 184 * s}});
+  // Slices tumbling off the front.
+  slice(img, {36 * s, 136 * s}, {20 * s, 7 * s}, 28, pink, cut);
+  slice(img, {52 * s, 60 * s}, {20 * s, 7 * s}, -18, pink, cut);
+  slice(img, {280 * s, 52 * s}, {20 * s, 7 * s}, 12, pink, cut);
+
+  // The knife: a long steel blade with a bright edge and a darker spine, a bolster and a candy handle.
+  std::vector<Vec2> outline;
+  constexpr int steps = 12;
+  for (int i = 0; i <= steps; ++i) {  // the edge, heel to tip
+    const float t = float(i) / steps;
+    outline.push_back(Vec2((96 + 150 * t) * s, (174 + 20 * std::pow(std::max(0.0f, (t - 0.45f) / 0.55f), 2.0f)) * s));
+  }
+  for (int i = steps; i >= 0; --i) {  // the spine, tip to heel
+    const float t = float(i) / steps;
+    outline.push_back(Vec2((96 + 150 * t) * s, (198 - 4 * std::pow(std::max(0.0f, (t - 0.7f) / 0.3f), 1.5f)) * s));
+  }
+  const art::Shape blade = art::polygon(outline);
   art::soft_shadow(img, blade, {{0, -4 * s}, 5 * s, 0.3f});
-  art::fill(img, blade, art::vertical(184 * s, rgb(0x7F8AA0), 198 * s, rgb(0xEEF2F8)));
-  art::fill(img, art::capsule({24 * s, 197 * s}, {104 * s, 197 * s}, 1.5f * s), art::ink::white);
-  art::fill(img, art::capsule({26 * s, 194 * s}, {32 * s, 214 * s}, 4 * s), rgb(0xB8C0CE));
-  const art::Tone handle = art::tone(art::Candy::violet);
-  const art::Shape grip = art::capsule({34 * s, 222 * s}, {60 * s, 268 * s}, 12 * s);
+  art::fill(img, blade, art::vertical(174 * s, rgb(0xE9EEF5), 198 * s, rgb(0x98A2B4)));
+  art::fill(img, art::intersect(art::rounded_rect({170 * s, 191 * s}, {80 * s, 7 * s}, 0), blade),
+            art::with_alpha(rgb(0x7E889B), 0.55f));
+  art::fill(img, art::intersect(art::capsule({98 * s, 176 * s}, {236 * s, 183 * s}, 2 * s), blade), art::ink::white);
+  const art::Shape bolster = art::rounded_rect({92 * s, 186 * s}, {5 * s, 14 * s}, 3 * s);
+  art::fill(img, bolster, art::vertical(172 * s, rgb(0x9EA8B8), 200 * s, rgb(0xEEF2F8)));
+  const art::Tone handle = art::tone(art::Candy::pink);
+  const art::Shape grip = art::rounded_rect({54 * s, 187 * s}, {34 * s, 11 * s}, 9 * s);
   art::soft_shadow(img, grip, {{0, -4 * s}, 6 * s, 0.3f});
-  art::fill(img, grip, art::vertical(206 * s, handle.rim, 270 * s, handle.highlight));
+  art::fill(img, grip, art::vertical(176 * s, handle.rim, 198 * s, handle.highlight));
   art::gloss(img, grip, {0.6f, 0.1f, true});
+  for (float x : {36.0f, 54.0f, 72.0f}) art::fill(img, art::circle({x * s, 187 * s}, 3 * s), rgb(0xF3F5FA));
+
+  // The curl peeling off the top past the blade's tip.
+  const Vec2 curl_c(266 * s, 190 * s);
+  const art::Shape curl = art::intersect(art::ring(curl_c, 16 * s, 9 * s),
+                                         art::subtract(art::circle(curl_c, 30 * s),
+                                                       art::rounded_rect(curl_c + Vec2(14 * s, -14 * s), Vec2(14 * s), 0)));
+  art::soft_shadow(img, curl, {{0, -3 * s}, 5 * s, 0.25f});
+  art::fill(img, curl, art::vertical(curl_c.y - 16 * s, pink.rim, curl_c.y + 16 * s, pink.highlight));
+  art::fill(img, art::intersect(art::ring(curl_c, 13.5f * s, 3 * s), curl), cut);
+
   // Soap crumbs.
-  for (int i = 0; i < 10; ++i) {
-    const Vec2 at((float(i * 29 % 120) + 120) * s, (float(i * 17 % 36) + 222) * s);
-    art::fill(img, art::circle(at, 3.2f * s), art::with_alpha(art::ink::white, 0.95f));
+  for (int i = 0; i < 8; ++i) {
+    const Vec2 at((float(i * 29 % 90) + 170) * s, (float(i * 17 % 30) + 206) * s);
+    art::fill(img, art::circle(at, 3 * s), art::with_alpha(art::ink::white, 0.95f));
   }
 }
 
