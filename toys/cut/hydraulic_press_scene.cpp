@@ -27,10 +27,15 @@
 #include "shell/sounds_manager.h"
 #include "toys/cut/hydraulic_press.h"
 #include "toys/cut/press_meshes.h"
+#include "toys/common/scene_objects.h"
 
 namespace toys {
 
 namespace {
+
+using scene::mesh_object;
+using scene::unlit;
+using scene::lit;
 
 using engine::Color;
 using engine::Engine;
@@ -65,35 +70,11 @@ enum Sfx { kSfxClick, kSfxFinished, kSfxSquash, kSfxSpare, kSfxRelease, kSfxTopH
 
 // --- Materials ---
 
-engine::MaterialPtr lit(Color c, float specular = 0.35f, float shininess = 32) {
-  auto m = engine::Material::make(c);
-  m->specular = specular;
-  m->shininess = shininess;
-  return m;
-}
-
 engine::MaterialPtr chrome() {
   return lit(rgb(0xC3CCDA), 1.1f, 70);
 }
 engine::MaterialPtr painted(art::Candy c) {
   return lit(art::tone(c).base, 0.55f, 40);
-}
-
-engine::MaterialPtr unlit_transparent(engine::TexturePtr tex = nullptr) {
-  auto m = engine::Material::make(Color(1.0f));
-  m->lit = false;
-  m->transparent = true;
-  m->texture = std::move(tex);
-  return m;
-}
-
-Object* mesh_object(Engine& e, std::string name, std::shared_ptr<MeshData> mesh, engine::MaterialPtr mat,
-                    Object* parent = nullptr, Vec3 local = Vec3(0.0f)) {
-  Object* o = e.create(std::move(name), parent ? &parent->transform() : nullptr);
-  o->transform().set_local_position(local);
-  o->add_component<engine::MeshFilter>(std::move(mesh));
-  o->add_component<engine::MeshRenderer>(std::move(mat));
-  return o;
 }
 
 // Turns a mesh made along y so that it lies along z (logs).
@@ -111,7 +92,7 @@ MeshData painted_mesh(MeshData m, Color c) {
 // A soft contact shadow lying on a surface at height y.
 void contact_shadow(Engine& e, std::string name, Object* parent, Vec3 at, Vec2 size, float opacity) {
   auto tex = art::texture(art::soft_shadow_image(96, 96, 1.0f), "press_shadow");
-  Object* o = mesh_object(e, std::move(name), pm::floor_quad(size, Color(1, 1, 1, opacity)), unlit_transparent(tex),
+  Object* o = mesh_object(e, std::move(name), pm::floor_quad(size, Color(1, 1, 1, opacity)), unlit(true, tex),
                           parent, at);
   o->get_component<engine::MeshRenderer>()->sorting_order = -1;
 }
@@ -122,7 +103,7 @@ void streak(Engine& e, std::string name, Object* parent, Vec3 at, Vec2 size, flo
   auto mesh = pm::quad(size, Color(1), Color(1), rows);
   if (vertical)
     for (Vec3& p : mesh->positions) p = Vec3(-p.y, p.x, p.z);  // the band runs up and down, fading across
-  auto mat = unlit_transparent();
+  auto mat = unlit(true);
   mat->blend = engine::BlendMode::additive;
   mesh_object(e, std::move(name), mesh, mat, parent, at);
 }

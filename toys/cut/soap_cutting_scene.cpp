@@ -31,10 +31,15 @@
 #include "toys/cut/press_meshes.h"
 #include "toys/cut/soap_cutting.h"
 #include "toys/cut/soap_meshes.h"
+#include "toys/common/scene_objects.h"
 
 namespace toys {
 
 namespace {
+
+using scene::mesh_object;
+using scene::unlit;
+using scene::lit;
 
 using engine::Color;
 using engine::Engine;
@@ -84,30 +89,6 @@ const Kind kKinds[] = {
 };
 constexpr int kKindCount = int(std::size(kKinds));
 
-engine::MaterialPtr lit(Color c, float specular = 0.35f, float shininess = 32) {
-  auto m = engine::Material::make(c);
-  m->specular = specular;
-  m->shininess = shininess;
-  return m;
-}
-
-engine::MaterialPtr unlit_transparent(engine::TexturePtr tex = nullptr) {
-  auto m = engine::Material::make(Color(1.0f));
-  m->lit = false;
-  m->transparent = true;
-  m->texture = std::move(tex);
-  return m;
-}
-
-Object* mesh_object(Engine& e, std::string name, std::shared_ptr<MeshData> mesh, engine::MaterialPtr mat,
-                    Object* parent = nullptr, Vec3 local = Vec3(0.0f)) {
-  Object* o = e.create(std::move(name), parent ? &parent->transform() : nullptr);
-  o->transform().set_local_position(local);
-  o->add_component<engine::MeshFilter>(std::move(mesh));
-  o->add_component<engine::MeshRenderer>(std::move(mat));
-  return o;
-}
-
 MeshData painted_mesh(MeshData m, Color c) {
   art::paint(m, c);
   return m;
@@ -125,7 +106,7 @@ std::shared_ptr<MeshData> wall_quad(Vec2 size, Color bottom, Color top, float fa
 
 void contact_shadow(Engine& e, std::string name, Object* parent, Vec3 at, Vec2 size, float opacity) {
   auto tex = art::texture(art::soft_shadow_image(96, 96, 1.0f), "soap_shadow");
-  Object* o = mesh_object(e, std::move(name), pm::floor_quad(size, Color(1, 1, 1, opacity)), unlit_transparent(tex),
+  Object* o = mesh_object(e, std::move(name), pm::floor_quad(size, Color(1, 1, 1, opacity)), unlit(true, tex),
                           parent, at);
   o->get_component<engine::MeshRenderer>()->sorting_order = -1;
 }
@@ -432,7 +413,7 @@ Object* knife_look(Engine& e, Object* knife, float toward, engine::TexturePtr br
     auto band = pm::quad({blade_len * 0.62f, width}, Color(1), Color(1), {0, alpha, alpha * 0.7f, 0});
     for (Vec3& p : band->positions) p = Vec3(p.x, 0, p.y);  // lying on the blade
     for (Vec3& n : band->normals) n = Vec3(0, 1, 0);
-    auto glint = unlit_transparent();
+    auto glint = unlit(true);
     glint->blend = engine::BlendMode::additive;
     glint->double_sided = true;
     mesh_object(e, "Blade Glint", band, glint, look, {-toward * (blade_len * 0.36f - heel), 0.0125f, z});
@@ -472,7 +453,7 @@ Object* build_knife(Engine& e, Object*& grip_out, Object*& shine_out) {
   sides->east = knife_look(e, knife, 1, brushed);
 
   // The return stroke's shine: a bright streak over the blade.
-  auto glow = unlit_transparent(art::texture(art::highlight_image(128, 32, 0.9f), "knife_shine"));
+  auto glow = unlit(true, art::texture(art::highlight_image(128, 32, 0.9f), "knife_shine"));
   glow->blend = engine::BlendMode::additive;
   auto q = pm::floor_quad({0.8f, 0.2f}, Color(1, 1, 1, 0.85f));
   shine_out = mesh_object(e, "Knife Shine", q, glow, knife, {0, 0.014f, 0.12f});

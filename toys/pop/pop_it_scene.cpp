@@ -28,10 +28,14 @@
 #include "toys/pop/pop_it.h"
 #include "toys/pop/pop_it_boards.h"
 #include "toys/pop/pop_it_meshes.h"
+#include "toys/common/scene_objects.h"
 
 namespace toys {
 
 namespace {
+
+using scene::mesh_object;
+using scene::unlit;
 
 using engine::Color;
 using engine::Engine;
@@ -62,23 +66,6 @@ engine::MaterialPtr silicone(Color c, engine::TexturePtr tex = nullptr) {
   m->specular = 0.28f;  // matte-soft, with a broad sheen
   m->shininess = 14;
   return m;
-}
-
-engine::MaterialPtr unlit(bool transparent, engine::TexturePtr tex = nullptr) {
-  auto m = engine::Material::make(Color(1));
-  m->lit = false;
-  m->transparent = transparent;
-  m->texture = std::move(tex);
-  return m;
-}
-
-Object* mesh_object(Engine& e, std::string name, std::shared_ptr<engine::MeshData> mesh, engine::MaterialPtr mat,
-                    Object* parent = nullptr, Vec3 local = Vec3(0.0f)) {
-  Object* o = e.create(std::move(name), parent ? &parent->transform() : nullptr);
-  o->transform().set_local_position(local);
-  o->add_component<engine::MeshFilter>(std::move(mesh));
-  o->add_component<engine::MeshRenderer>(std::move(mat));
-  return o;
 }
 
 // --- Camera, lights and table ---

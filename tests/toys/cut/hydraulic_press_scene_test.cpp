@@ -15,7 +15,7 @@ class PressScene : public ::testing::Test {
  protected:
   PressScene() : h(60) {
     engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
     h.load(std::string(kHydraulicPressScene), build_hydraulic_press);
     h.run_frames(1);
     mover = h.find_component<HydrolicPressMover>();
@@ -43,7 +43,7 @@ class PressScene : public ::testing::Test {
     ASSERT_TRUE(h.run_until([this, was] { return mover->currentObj != was; }, 15)) << "object " << was;
   }
 
-  TempPrefsDir prefs_dir_;
+  PrefsDir prefs_dir_;
   engine::Harness h;
   HydrolicPressMover* mover = nullptr;
 };

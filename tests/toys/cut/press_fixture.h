@@ -20,8 +20,11 @@
 #include "engine/ui/event_trigger.h"
 #include "shell/sounds_manager.h"
 #include "toys/cut/hydraulic_press.h"
+#include "tests/engine/prefs/temp_dir.h"
 
 namespace toys::test {
+
+using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
 using engine::Object;
 using engine::Vec3;
@@ -32,21 +35,6 @@ struct Piece {
   int parts = 3;  // for stacks
 };
 
-// A fresh preference folder, removed afterwards.
-struct TempPrefsDir {
-  TempPrefsDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fb-press-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempPrefsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempPrefsDir(const TempPrefsDir&) = delete;
-  TempPrefsDir& operator=(const TempPrefsDir&) = delete;
-  std::filesystem::path path;
-};
-
 class PressFixture : public ::testing::Test {
  protected:
   static constexpr float kHeadY = 2.0f;  // head centre at rest; its face is 0.2 lower
@@ -54,7 +42,7 @@ class PressFixture : public ::testing::Test {
 
   PressFixture() : h(50) {
     engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
   }
 
   // Builds the press with this cycle and runs the first frame (the mover starts).
@@ -101,7 +89,7 @@ class PressFixture : public ::testing::Test {
     mover->GiveInput(false);
   }
 
-  TempPrefsDir prefs_dir_;  // made before the harness, removed after it
+  PrefsDir prefs_dir_;  // made before the harness, removed after it
   engine::Harness h;
   HydrolicPressMover* mover = nullptr;
 

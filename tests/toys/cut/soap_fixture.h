@@ -17,26 +17,15 @@
 #include "engine/ui/button.h"
 #include "toys/cut/soap_cutting.h"
 #include "toys/cut/soap_cutting_scene.h"
+#include "tests/engine/prefs/temp_dir.h"
 
 namespace toys::test {
+
+using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
-
-struct SoapPrefsDir {
-  SoapPrefsDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fb-soap-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~SoapPrefsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  SoapPrefsDir(const SoapPrefsDir&) = delete;
-  SoapPrefsDir& operator=(const SoapPrefsDir&) = delete;
-  std::filesystem::path path;
-};
 
 // The mediation facade with a scripted outcome: a request waits until the
 // test grants it or ends it without a reward.
@@ -61,7 +50,7 @@ class SoapScene : public ::testing::Test {
  protected:
   SoapScene() : h(50) {
     engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
   }
 
   void build() {
@@ -133,7 +122,7 @@ class SoapScene : public ::testing::Test {
     return *o->add_component<SoapFakeAds>();
   }
 
-  SoapPrefsDir prefs_dir_;
+  PrefsDir prefs_dir_;
   engine::Harness h;
   SoapCuttingController* c = nullptr;
   KnifeDrag* drag = nullptr;

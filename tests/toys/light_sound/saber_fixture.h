@@ -22,53 +22,20 @@
 #include "toys/light_sound/light_saber_game.h"
 #include "toys/light_sound/light_saber_scene.h"
 #include "toys/light_sound/light_saber_selector.h"
+#include "tests/engine/prefs/temp_dir.h"
+#include "tests/shell/facade_fakes.h"
 
 namespace toys::test {
 
-// The mediation facade: each request waits until the test grants or declines it.
-class FakeAds : public ads::AdsManager {
- public:
-  int requests = 0;
-  void ShowRewardedAd() override { ++requests; }
-  void grant() {
-    if (_rewarded) _rewarded();
-  }
-};
-
-class FakeAnalytics : public telemetry::AMAnalytics {
- public:
-  std::vector<std::pair<std::string, std::string>> events;
-  void ReportEvent(std::string_view message) override { events.emplace_back(std::string(message), std::string()); }
-  void ReportEvent(std::string_view name, std::string_view message) override {
-    events.emplace_back(std::string(name), std::string(message));
-  }
-  [[nodiscard]] size_t count(std::string_view name, std::string_view message) const {
-    size_t n = 0;
-    for (const auto& [en, em] : events) n += en == name && em == message;
-    return n;
-  }
-};
-
-// A fresh preference folder, removed afterwards.
-struct SaberPrefsDir {
-  SaberPrefsDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fb-saber-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~SaberPrefsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  SaberPrefsDir(const SaberPrefsDir&) = delete;
-  SaberPrefsDir& operator=(const SaberPrefsDir&) = delete;
-  std::filesystem::path path;
-};
+using shell_test::FakeAds;
+using shell_test::FakeAnalytics;
+using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
 class SaberFixture : public ::testing::Test {
  protected:
   SaberFixture() : h(60) {
     engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
   }
   ~SaberFixture() override {
     ads::AdsManager::instance = nullptr;
@@ -126,7 +93,7 @@ class SaberFixture : public ::testing::Test {
     return s->is_playing() && s->clip() == audio->sfx_lightSaberIdle;
   }
 
-  SaberPrefsDir prefs_dir_;  // made before the harness, removed after it
+  PrefsDir prefs_dir_;  // made before the harness, removed after it
   engine::Harness h;
   LightSaberGameManager* gm = nullptr;
   LightSaberSelector* selector = nullptr;

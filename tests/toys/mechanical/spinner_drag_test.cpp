@@ -20,7 +20,7 @@ class SpinnerDragTest : public ::testing::Test {
  protected:
   SpinnerDragTest() : h(50) {
     engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(dir_.path);
+    h.engine().service<engine::Prefs>().open(dir_.path());
     h.load("drag", [this](engine::Engine& e) {
       e.service<engine::Physics2D>();
       Object* cam = e.create("Main Camera");
@@ -55,7 +55,7 @@ class SpinnerDragTest : public ::testing::Test {
   }
   [[nodiscard]] Vec3 pos() { return drag->transform().position(); }
 
-  TempPrefsDir dir_;
+  PrefsDir dir_;
   engine::Harness h;
   ads::AdCaller* caller = nullptr;
   engine::AudioSource* roller = nullptr;

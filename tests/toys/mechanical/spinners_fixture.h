@@ -22,54 +22,24 @@
 #include "telemetry/am_analytics.h"
 #include "toys/mechanical/fidget_spinners.h"
 #include "toys/mechanical/fidget_spinners_scene.h"
+#include "tests/engine/prefs/temp_dir.h"
+#include "tests/shell/facade_fakes.h"
 
 namespace toys::test {
+
+using shell_test::FakeAds;
+using shell_test::FakeAnalytics;
+using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-// A rewarded request waits until the test grants or declines it.
-class FakeAds : public ads::AdsManager {
- public:
-  int requests = 0;
-  void ShowRewardedAd() override { ++requests; }
-  void grant() {
-    if (_rewarded) _rewarded();
-  }
-};
-
-class FakeAnalytics : public telemetry::AMAnalytics {
- public:
-  std::vector<std::pair<std::string, std::string>> events;
-  void ReportEvent(std::string_view message) override { events.emplace_back(message, ""); }
-  void ReportEvent(std::string_view name, std::string_view message) override { events.emplace_back(name, message); }
-  [[nodiscard]] size_t count(std::string_view name, std::string_view message) const {
-    size_t n = 0;
-    for (const auto& [en, em] : events) n += en == name && em == message;
-    return n;
-  }
-};
-
-struct TempPrefsDir {
-  TempPrefsDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fb-spin-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempPrefsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempPrefsDir(const TempPrefsDir&) = delete;
-  TempPrefsDir& operator=(const TempPrefsDir&) = delete;
-  std::filesystem::path path;
-};
-
 class SpinnersFixture : public ::testing::Test {
  protected:
   SpinnersFixture() : h(50) {
     engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path);
+    e().service<engine::Prefs>().open(dir_.path());
     Object* facades = e().create("Facades");
     e().keep_across_loads(facades);
     ads = facades->add_component<FakeAds>();
@@ -129,7 +99,7 @@ class SpinnersFixture : public ::testing::Test {
     h.run_frames(2);
   }
 
-  TempPrefsDir dir_;  // made before the harness, removed after it
+  PrefsDir dir_;  // made before the harness, removed after it
   engine::Harness h;
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;

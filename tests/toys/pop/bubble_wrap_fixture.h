@@ -22,27 +22,15 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "toys/pop/bubble_wrap.h"
+#include "tests/engine/prefs/temp_dir.h"
 
 namespace toys::test {
+
+using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
-
-// A fresh preference folder, removed afterwards.
-struct WrapPrefsDir {
-  WrapPrefsDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fb-wrap-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~WrapPrefsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  WrapPrefsDir(const WrapPrefsDir&) = delete;
-  WrapPrefsDir& operator=(const WrapPrefsDir&) = delete;
-  std::filesystem::path path;
-};
 
 class WrapFixture : public ::testing::Test {
  protected:
@@ -51,7 +39,7 @@ class WrapFixture : public ::testing::Test {
   WrapFixture() : h(100) {
     engine::Log::set_echo(false);
     engine::Random::seed(5);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
   }
 
   // Builds a sheet of n bubbles and runs the first frame (the controller starts).
@@ -102,7 +90,7 @@ class WrapFixture : public ::testing::Test {
     while (now() < t - 0.5 / h.fps()) h.run_frames(1);
   }
 
-  WrapPrefsDir prefs_dir_;  // made before the harness, removed after it
+  PrefsDir prefs_dir_;  // made before the harness, removed after it
   engine::Harness h;
   BubbleWrapPopController* wrap = nullptr;
   std::vector<engine::SpritePtr> looks;

@@ -22,7 +22,7 @@ class WrapScene : public ::testing::Test {
   WrapScene() : h(60) {
     engine::Log::set_echo(false);
     engine::Random::seed(9);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
     h.load(std::string(kBubbleWrapScene), build_bubble_wrap);
     h.run_frames(1);
     wrap = h.find_component<BubbleWrapPopController>();
@@ -48,7 +48,7 @@ class WrapScene : public ::testing::Test {
     h.run_seconds(0.45);
   }
 
-  WrapPrefsDir prefs_dir_;
+  PrefsDir prefs_dir_;
   engine::Harness h;
   BubbleWrapPopController* wrap = nullptr;
 };

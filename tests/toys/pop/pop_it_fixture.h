@@ -26,51 +26,18 @@
 #include "engine/ui/ui.h"
 #include "telemetry/am_analytics.h"
 #include "toys/pop/pop_it.h"
+#include "tests/engine/prefs/temp_dir.h"
+#include "tests/shell/facade_fakes.h"
 
 namespace toys::test {
+
+using shell_test::FakeAds;
+using shell_test::FakeAnalytics;
+using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
 using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
-
-// A fresh preference folder, removed afterwards.
-struct TempPrefsDir {
-  TempPrefsDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fb-popit-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempPrefsDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempPrefsDir(const TempPrefsDir&) = delete;
-  TempPrefsDir& operator=(const TempPrefsDir&) = delete;
-  std::filesystem::path path;
-};
-
-// The mediation facade with a scripted outcome: each request waits until the test grants or declines it.
-class FakeAds : public ads::AdsManager {
- public:
-  int requests = 0;
-  void ShowRewardedAd() override { ++requests; }
-  void grant() {
-    if (_rewarded) _rewarded();
-  }
-};
-
-class FakeAnalytics : public telemetry::AMAnalytics {
- public:
-  std::vector<std::pair<std::string, std::string>> events;
-  void ReportEvent(std::string_view message) override { events.emplace_back(std::string(message), std::string()); }
-  void ReportEvent(std::string_view name, std::string_view message) override {
-    events.emplace_back(std::string(name), std::string(message));
-  }
-  [[nodiscard]] size_t count(std::string_view name, std::string_view message) const {
-    size_t n = 0;
-    for (const auto& [en, em] : events) n += en == name && em == message;
-    return n;
-  }
-};
 
 class PopItFixture : public ::testing::Test {
  protected:
@@ -78,7 +45,7 @@ class PopItFixture : public ::testing::Test {
 
   PopItFixture() : h(60) {
     engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
   }
 
   // Boards with these bubble counts; the keys listed are stored as 1 before the scene loads.
@@ -153,7 +120,7 @@ class PopItFixture : public ::testing::Test {
   }
   ads::AdCaller& install_ad_caller() { return *facades()->add_component<ads::AdCaller>(); }
 
-  TempPrefsDir prefs_dir_;  // made before the harness, removed after it
+  PrefsDir prefs_dir_;  // made before the harness, removed after it
   engine::Harness h;
   PopController* c = nullptr;
 

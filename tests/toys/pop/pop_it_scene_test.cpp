@@ -19,7 +19,7 @@ class PopItScene : public ::testing::Test {
   PopItScene() : h(60) {
     engine::Log::set_echo(false);
     engine::register_standard_anim_bindings();
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path);
+    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
   }
 
   void load(std::vector<int> unlocked = {}) {
@@ -46,7 +46,7 @@ class PopItScene : public ::testing::Test {
   [[nodiscard]] Object* button(size_t i) { return &c->btn_transform->transform().child(i)->object(); }
   [[nodiscard]] std::string counter() { return c->showCount->text; }
 
-  TempPrefsDir prefs_dir_;
+  PrefsDir prefs_dir_;
   engine::Harness h;
   PopController* c = nullptr;
 };
