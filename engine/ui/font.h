@@ -105,6 +105,8 @@ class Font {
 
   // Atlas pages made so far (for tests and debugging views).
   [[nodiscard]] std::vector<TexturePtr> atlas_pages() const;
+  // Glyphs rasterised so far, over every size and growth (for tests).
+  [[nodiscard]] size_t glyph_count() const { return glyphs_.size(); }
 
  private:
   struct Glyph {

@@ -74,9 +74,28 @@ void Text::emit(std::vector<UiQuad>& out, Font& f, float pixel_scale, float grow
   }
 }
 
+std::vector<float> Text::looks() const {
+  std::vector<float> grows;
+  if (shadow_offset != Vec2(0.0f) && shadow_color.a > 0) grows.push_back(std::max(shadow_softness, outline_width));
+  if (outline_width > 0 && outline_color.a > 0) grows.push_back(outline_width);
+  grows.push_back(0);
+  return grows;
+}
+
+void Text::prepare_glyphs(Font& f, float pixel_scale) {
+  prepared_ = true;
+  const TextLayout warm = f.layout(prepared_glyphs, style(), rect_transform().rect());
+  for (float grow : looks()) {
+    scratch_.clear();
+    f.glyph_quads(warm, pixel_scale, grow, scratch_);
+  }
+  scratch_.clear();
+}
+
 void Text::populate(std::vector<UiQuad>& out, const GraphicContext& ctx) {
   Font* f = resolved_font();
   if (!f) return;
+  if (!prepared_ && !prepared_glyphs.empty()) prepare_glyphs(*f, ctx.pixel_scale);
   const TextLayout& l = layout();
   const Color c = draw_color();
   if (!l.glyphs.empty()) {

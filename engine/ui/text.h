@@ -36,6 +36,11 @@ class Text final : public Cloneable<Text, Graphic> {
   Color caret_color = rgb(0x323232);
   float caret_width = 3;
 
+  // Characters the text will show later (a counter's digits, say): their
+  // glyphs, in every look the text draws, are made at its first draw rather
+  // than in the frame they first appear, where rasterising costs a hitch.
+  std::string prepared_glyphs;
+
   void set_alignment(HAlign h, VAlign v) { h_align = h, v_align = v; }
   // White bold text with a dark soft outline and a soft shadow, for labels over busy art.
   void use_outlined_look();
@@ -67,10 +72,14 @@ class Text final : public Cloneable<Text, Graphic> {
   };
   [[nodiscard]] Key key() const;
   void emit(std::vector<UiQuad>& out, Font& f, float pixel_scale, float grow, Vec2 offset, Color c);
+  // The glyph growths the text draws with: shadow, outline, fill.
+  [[nodiscard]] std::vector<float> looks() const;
+  void prepare_glyphs(Font& f, float pixel_scale);
 
   Key cached_key_;
   TextLayout cached_;
   bool has_cache_ = false;
+  bool prepared_ = false;
   std::vector<GlyphQuad> scratch_;
 };
 

@@ -178,22 +178,15 @@ class SelectedCard : public engine::Behaviour {
   }
 };
 
-// The spinner's speed in turns a minute, under it.
-// Its digits are drawn once off screen as the scene opens, so no glyph is
-// first rasterised while the spinner turns; it changes a few times a second.
+// The spinner's speed in turns a minute, under it; it changes a few times a second.
 class SpeedReadout : public engine::Behaviour {
  public:
   engine::Handle<SpinnerManager> manager;
   engine::Handle<engine::Text> label;
-  engine::Handle<Object> warm_up;  // every digit in the label's look, off screen
   std::vector<engine::Handle<engine::Rigidbody2D>> bodies;  // one per spinner
 
  protected:
   void late_update() override {
-    if (warm_up && ++frames_ > 2) {
-      warm_up->set_active(false);
-      warm_up.reset();
-    }
     engine::Text* t = label.get();
     const SpinnerManager* m = manager.get();
     if (!t || !m) return;
@@ -211,7 +204,6 @@ class SpeedReadout : public engine::Behaviour {
 
  private:
   int shown_rpm_ = 0;
-  int frames_ = 0;
   float since_ = 0;
 };
 
@@ -266,14 +258,10 @@ void build_ui(Engine& e, SpinnerManager& manager, const SceneSounds& sounds) {
   rpm->use_outlined_look();
   rpm->outline_width = 3;
   ui::place(&rpm->object(), bottom, Vec2(0, 510), Vec2(520, 96));
-  engine::Text* digits = ui::text(e, "Digits", canvas, "0123456789 RPM", 64, Color(1));
-  digits->use_outlined_look();
-  digits->outline_width = 3;
-  ui::place(&digits->object(), bottom, Vec2(0, -2000), Vec2(700, 96));
+  rpm->prepared_glyphs = "0123456789";
   auto* readout = canvas->add_component<SpeedReadout>();
   readout->manager = &manager;
   readout->label = rpm;
-  readout->warm_up = &digits->object();
   for (const auto& sp : manager.Spinners)
     readout->bodies.emplace_back(sp ? sp->get_component<engine::Rigidbody2D>() : nullptr);
 

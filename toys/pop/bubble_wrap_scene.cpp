@@ -99,17 +99,6 @@ engine::Transform* build_sheet(Engine& e, const std::vector<engine::SpritePtr>& 
   return &sheet->transform();
 }
 
-// Hides its object once the object has been drawn for a frame.
-class HideAfterFirstFrame : public engine::Cloneable<HideAfterFirstFrame> {
- protected:
-  void update() override {
-    if (++frames_ > 1) object().set_active(false);
-  }
-
- private:
-  int frames_ = 0;
-};
-
 engine::Text* counter_text(Engine& e, const std::string& name, Object* canvas, const std::string& shown) {
   engine::Text* text = shell::ui::text(e, name, canvas, shown, 120, Color(1));
   // Under the overlay's buttons, over the top of the sheet.
@@ -121,12 +110,9 @@ engine::Text* counter_text(Engine& e, const std::string& name, Object* canvas, c
 
 engine::Text* build_counter(Engine& e) {
   Object* canvas = shell::ui::canvas(e, "Counter Canvas", 10);
-  // Every digit drawn once, unseen, while the scene loads: the glyphs (with their
-  // outline and shadow) are made then, not in the middle of popping.
-  engine::Text* digits = counter_text(e, "Counter Digits", canvas, "0123456789");
-  digits->object().add_component<engine::CanvasGroup>()->alpha = 0;
-  digits->object().add_component<HideAfterFirstFrame>();
-  return counter_text(e, "popcounttxt", canvas, "00");
+  engine::Text* counter = counter_text(e, "popcounttxt", canvas, "00");
+  counter->prepared_glyphs = "0123456789";
+  return counter;
 }
 
 engine::ParticleSystem* build_air(Engine& e) {

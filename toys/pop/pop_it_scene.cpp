@@ -265,18 +265,6 @@ engine::UiImage* build_wash(Engine& e, Object* canvas) {
 
 // --- The counter and the board buttons ---
 
-// Outlined glyphs this large take a while to draw the first time they show:
-// every character the counter can print is drawn once, unseen, as the scene
-// starts, rather than in the frame of a press.
-class GlyphWarmUp : public engine::Cloneable<GlyphWarmUp> {
- protected:
-  void late_update() override {
-    if (++frames_ >= 2) object().set_active(false);
-  }
-
- private:
-  int frames_ = 0;
-};
 
 engine::Text* counter_text(Engine& e, Object* canvas, std::string name, std::string s) {
   engine::Text* t = ui::text(e, std::move(name), canvas, std::move(s), 128, Color(1));
@@ -292,14 +280,9 @@ engine::Text* counter_text(Engine& e, Object* canvas, std::string name, std::str
 }
 
 engine::Text* build_counter(Engine& e, Object* canvas) {
-  engine::Text* warm = counter_text(e, canvas, "Counter Glyphs", "0123456789/");
-  // Faint enough to be unseen; a clear one would skip its outline and shadow.
-  constexpr float unseen = 0.003f;
-  warm->color.a = unseen;
-  warm->outline_color.a = unseen;
-  warm->shadow_color.a = unseen;
-  warm->object().add_component<GlyphWarmUp>();
-  return counter_text(e, canvas, "Counter", "0/0");
+  engine::Text* counter = counter_text(e, canvas, "Counter", "0/0");
+  counter->prepared_glyphs = "0123456789/";
+  return counter;
 }
 
 engine::SpritePtr card_sprite(Engine& e, size_t index) {

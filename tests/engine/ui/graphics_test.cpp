@@ -193,6 +193,26 @@ TEST_F(Graphics, TextDrawsCoverageQuadsWithOutlinesUnderneath) {
   EXPECT_GT(label->preferred_size().x, 0);
 }
 
+// A counter's later digits, in its outlined look, are ready from its first
+// draw: showing them later rasterises nothing new.
+TEST_F(Graphics, PreparedGlyphsAreMadeAtTheFirstDraw) {
+  Text* counter = make_graphic<Text>("counter", {0, 0, 600, 200});
+  counter->use_outlined_look();
+  counter->font_size = 97;  // a size no other test draws at
+  counter->text = "00";
+  counter->prepared_glyphs = "0123456789";
+  step();
+  const size_t made = counter->resolved_font()->glyph_count();
+  counter->text = "58";
+  step();
+  EXPECT_EQ(counter->resolved_font()->glyph_count(), made);
+  EXPECT_EQ(ui().draw_list().quads.size(), 6u);  // shadow, outline and fill of two digits
+
+  counter->text = "AB";  // not prepared: made when shown
+  step();
+  EXPECT_GT(counter->resolved_font()->glyph_count(), made);
+}
+
 TEST_F(Graphics, RectMaskClipsAndCullsItsChildren) {
   UiImage* view = make_graphic("view", {100, 100, 200, 200});
   view->object().add_component<RectMask2D>();
