@@ -1,12 +1,19 @@
 #pragma once
-// Small builders the toys' 3D scenes share: materials of the game's look and
-// an object that draws one mesh.
+// Small builders every toy scene shares: materials of the game's look, an
+// object that draws one mesh, painted sprites and the objects that draw them,
+// and soft contact shadows under 3D objects.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace toys::scene {
 
@@ -18,5 +25,26 @@ namespace toys::scene {
 engine::Object* mesh_object(engine::Engine& e, std::string name, std::shared_ptr<engine::MeshData> mesh,
                             engine::MaterialPtr mat, engine::Object* parent = nullptr,
                             engine::Vec3 local = engine::Vec3(0.0f));
+// `m` with every vertex in colour `c`.
+[[nodiscard]] engine::MeshData painted_mesh(engine::MeshData m, engine::Color c);
+// A soft round shadow lying on the surface under `at` (in `parent`'s space), drawn under what stands there.
+engine::Object* contact_shadow(engine::Engine& e, std::string name, engine::Object* parent, engine::Vec3 at,
+                               engine::Vec2 size, float opacity);
+
+// The painted sprite kept under `key` (painted once per run), drawn at
+// `pixels_per_unit` with its pivot at `pivot` (0..1 of the picture).
+[[nodiscard]] engine::SpritePtr painted(engine::Engine& e, const std::string& key,
+                                        const std::function<engine::Image()>& paint, float pixels_per_unit = 100,
+                                        engine::Vec2 pivot = engine::Vec2(0.5f));
+
+// How a sprite object draws.
+struct SpriteLook {
+  int order = 0;  // sorting order, back to front
+  engine::BlendMode blend = engine::BlendMode::alpha;
+  engine::Color color{1.0f};
+};
+// An object under `parent` (or at the root) at `local`, drawing `sprite`.
+engine::SpriteRenderer* sprite_object(engine::Engine& e, std::string name, engine::Object* parent,
+                                      engine::SpritePtr sprite, engine::Vec3 local, SpriteLook look = {});
 
 }  // namespace toys::scene

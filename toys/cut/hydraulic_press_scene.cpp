@@ -26,7 +26,7 @@
 #include "engine/ui/ui.h"
 #include "shell/sounds_manager.h"
 #include "toys/cut/hydraulic_press.h"
-#include "toys/cut/press_meshes.h"
+#include "art/flat_meshes.h"
 #include "toys/common/scene_objects.h"
 
 namespace toys {
@@ -44,7 +44,7 @@ using engine::Object;
 using engine::rgb;
 using engine::Vec2;
 using engine::Vec3;
-namespace pm = press_mesh;
+namespace pm = art;
 
 constexpr float pi = std::numbers::pi_v<float>;
 

@@ -28,7 +28,7 @@
 #include "engine/ui/ui.h"
 #include "shell/shell_art.h"
 #include "shell/ui_build.h"
-#include "toys/cut/press_meshes.h"
+#include "art/flat_meshes.h"
 #include "toys/cut/soap_cutting.h"
 #include "toys/cut/soap_meshes.h"
 #include "toys/common/scene_objects.h"
@@ -48,7 +48,7 @@ using engine::Object;
 using engine::rgb;
 using engine::Vec2;
 using engine::Vec3;
-namespace pm = press_mesh;
+namespace pm = art;
 namespace sm = soap_mesh;
 
 constexpr float pi = std::numbers::pi_v<float>;

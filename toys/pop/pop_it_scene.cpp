@@ -27,7 +27,8 @@
 #include "shell/ui_build.h"
 #include "toys/pop/pop_it.h"
 #include "toys/pop/pop_it_boards.h"
-#include "toys/pop/pop_it_meshes.h"
+#include "art/flat_meshes.h"
+#include "art/pop_meshes.h"
 #include "toys/common/scene_objects.h"
 
 namespace toys {
@@ -120,13 +121,13 @@ engine::TexturePtr table_texture(Engine& e) {
 }
 
 void build_table(Engine& e) {
-  mesh_object(e, "Table", pop_it::floor_quad({12, 16}, Color(1), Color(1)), unlit(false, table_texture(e)), nullptr,
+  mesh_object(e, "Table", art::floor_quad({12, 16}, Color(1), Color(1)), unlit(false, table_texture(e)), nullptr,
               {0, 0, 0.6f});
   // A soft pool of light under the board lifts it off the table.
   auto glow = art::texture(art::radial_gradient_image(128, art::with_alpha(art::ink::white, 0.55f),
                                                       art::with_alpha(art::ink::white, 0.0f)),
                            "popit_glow");
-  Object* pool = mesh_object(e, "Table Glow", pop_it::floor_quad({9, 9}, Color(1), Color(1)), unlit(true, glow),
+  Object* pool = mesh_object(e, "Table Glow", art::floor_quad({9, 9}, Color(1), Color(1)), unlit(true, glow),
                              nullptr, {0, 0.002f, 0.3f});
   pool->get_component<engine::MeshRenderer>()->sorting_order = -2;
 }
@@ -176,24 +177,24 @@ class BoardPopIn : public engine::Cloneable<BoardPopIn> {
 Object* build_board(Engine& e, Object* root, size_t index) {
   const BoardDesign& d = pop_it::board_designs()[index];
   constexpr float u = pop_it::kWorldScale;
-  pop_it::BoardShape shape;
+  art::BoardShape shape;
   shape.outline = d.outline;
   shape.unit = u;
   shape.rim_width = pop_it::kRimWidth;
   shape.rim_height = pop_it::kRimHeight;
   shape.plate_height = pop_it::kPlateHeight;
   shape.texture_extent = d.extent();
-  Object* board = mesh_object(e, "PopIt " + std::to_string(index) + " " + d.name, pop_it::board_mesh(shape),
+  Object* board = mesh_object(e, "PopIt " + std::to_string(index) + " " + d.name, art::board_mesh(shape),
                               silicone(Color(1), board_texture(e, index)), root);
   board->add_component<PopIt>()->PopCount = int(d.bubbles.size());
   board->add_component<BoardPopIn>();
   const float shadow_side = 2 * d.extent() * 1.25f * u;
-  Object* shadow = mesh_object(e, "Board Shadow", pop_it::floor_quad(Vec2(shadow_side), Color(1), Color(1)),
+  Object* shadow = mesh_object(e, "Board Shadow", art::floor_quad(Vec2(shadow_side), Color(1), Color(1)),
                                unlit(true, board_shadow(e, index)), board, {0.08f, 0.004f, -0.12f});
   shadow->get_component<engine::MeshRenderer>()->sorting_order = -1;
 
   const float radius = d.bubble_radius * u, height = radius * pop_it::kDomeRatio;
-  auto dome = pop_it::dome_mesh(radius, height, Color(1));
+  auto dome = art::dome_mesh(radius, height, Color(1));
   for (size_t i = 0; i < d.bubbles.size(); ++i) {
     const pop_it::BubbleSpot& spot = d.bubbles[i];
     Object* b = e.create("Bubble " + std::to_string(i), &board->transform());

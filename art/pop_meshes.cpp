@@ -1,11 +1,11 @@
-#include "toys/pop/pop_it_meshes.h"
+#include "art/pop_meshes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-namespace toys::pop_it {
+namespace art {
 
 namespace {
 
@@ -148,20 +148,4 @@ std::shared_ptr<MeshData> board_mesh(const BoardShape& shape) {
   return m;
 }
 
-std::shared_ptr<MeshData> floor_quad(Vec2 size, engine::Color near, engine::Color far) {
-  auto m = std::make_shared<MeshData>();
-  const Vec2 h = size * 0.5f;
-  const Vec2 corners[] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-  const Vec2 uvs[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (int i = 0; i < 4; ++i) {
-    m->positions.emplace_back(corners[i].x, 0, corners[i].y);
-    m->normals.emplace_back(0, 1, 0);
-    m->colors.push_back(corners[i].y < 0 ? near : far);
-    m->uvs.push_back(uvs[i]);
-  }
-  add_facing(*m, 0, 1, 2, Vec3(0, 1, 0));
-  add_facing(*m, 0, 2, 3, Vec3(0, 1, 0));
-  return m;
-}
-
-}  // namespace toys::pop_it
+}  // namespace art

@@ -1,10 +1,15 @@
-#include "toys/cut/press_meshes.h"
+#include "art/flat_meshes.h"
 
 #include "art/meshes.h"
 
-namespace toys::press_mesh {
+namespace art {
 
 namespace {
+
+using engine::Color;
+using engine::MeshData;
+using engine::Vec2;
+using engine::Vec3;
 
 // Appends a triangle wound so that its front faces along `outward`.
 void add_triangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c, const Vec3& outward) {
@@ -40,7 +45,7 @@ std::shared_ptr<MeshData> quad(Vec2 size, Color bottom, Color top, const std::ve
   return mesh;
 }
 
-std::shared_ptr<MeshData> floor_quad(Vec2 size, Color color) {
+std::shared_ptr<MeshData> floor_quad(Vec2 size, Color near, Color far) {
   auto mesh = std::make_shared<MeshData>();
   MeshData& m = *mesh;
   const Vec2 h = size * 0.5f;
@@ -49,7 +54,7 @@ std::shared_ptr<MeshData> floor_quad(Vec2 size, Color color) {
   for (int i = 0; i < 4; ++i) {
     m.positions.push_back({corners[i].x, 0, corners[i].y});
     m.normals.push_back({0, 1, 0});
-    m.colors.push_back(color);
+    m.colors.push_back(corners[i].y < 0 ? near : far);
     m.uvs.push_back(uvs[i]);
   }
   add_triangle(m, 0, 1, 2, {0, 1, 0});
@@ -60,8 +65,8 @@ std::shared_ptr<MeshData> floor_quad(Vec2 size, Color color) {
 void add_deformed_shape(MeshData& mesh, std::string name, const std::function<Vec3(const Vec3& p)>& deform) {
   std::vector<Vec3> moved = mesh.positions;
   for (Vec3& p : moved) p = deform(p);
-  const std::vector<Vec3> before = art::welded_normals(mesh, mesh.positions);
-  const std::vector<Vec3> after = art::welded_normals(mesh, moved);
+  const std::vector<Vec3> before = welded_normals(mesh, mesh.positions);
+  const std::vector<Vec3> after = welded_normals(mesh, moved);
   engine::BlendShape shape;
   shape.name = std::move(name);
   shape.delta_positions.resize(mesh.positions.size());
@@ -74,4 +79,4 @@ void add_deformed_shape(MeshData& mesh, std::string name, const std::function<Ve
   mesh.mark_changed();
 }
 
-}  // namespace toys::press_mesh
+}  // namespace art

@@ -1,5 +1,5 @@
 #pragma once
-// The pop-it's meshes, in world units with y up: a silicone dome whose blend
+// The poppers' meshes, in world units with y up: a silicone dome whose blend
 // shape 0 presses it into a cup, and a board of any star-shaped outline with
 // a thick rounded rim around a flat plate.
 #include <memory>
@@ -7,7 +7,7 @@
 #include "art/canvas.h"
 #include "engine/render/mesh_data.h"
 
-namespace toys::pop_it {
+namespace art {
 
 // A dome standing on y = 0: radius and height in world units, one vertex colour.
 // Blend shape 0 ("pressed") sinks its top into a shallow cup inside a raised lip.
@@ -19,7 +19,7 @@ namespace toys::pop_it {
 [[nodiscard]] float dome_profile_pressed(float u);
 
 struct BoardShape {
-  art::Shape outline;      // design units, star-shaped about its origin
+  Shape outline;      // design units, star-shaped about its origin
   float unit = 0.01f;      // world units per design unit
   float rim_width = 22;    // design units
   float rim_height = 30;
@@ -31,7 +31,5 @@ struct BoardShape {
 // the board's top texture on it from above. Design y runs along world z.
 [[nodiscard]] std::shared_ptr<engine::MeshData> board_mesh(const BoardShape& shape);
 
-// A flat rectangle on y = 0 facing up, `near` colour at -z and `far` at +z.
-[[nodiscard]] std::shared_ptr<engine::MeshData> floor_quad(glm::vec2 size, engine::Color near, engine::Color far);
 
-}  // namespace toys::pop_it
+}  // namespace art
