@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -39,6 +40,7 @@ struct OptionDef {
   std::string_view value;  // empty: a switch
   std::string_view help;
   Setter set;
+  bool value_optional = false;  // the value may be left out (shown in brackets)
 };
 
 Error bad(std::string_view name, std::string_view value, std::string_view wanted) {
@@ -114,9 +116,43 @@ const std::vector<OptionDef>& option_table() {
        whole<uint64_t>(&Options::seed, "--seed", 0, any_u64, "a whole number >= 0")},
       {"--trace", "FILE", "write one JSON line per scene activation", text(&Options::trace)},
       {"--dump-prefs", "", "print the preference store as one JSON object and exit", flag(&Options::dump_prefs)},
+      {"--tour", "FILE.png",
+       "play the tour: the splash, the menu, every toy opened from its tile and played a little, home "
+       "again; then a line per scene and one contact sheet of them (default: fidgetbox-tour.png in the "
+       "data folder). Headless runs given no scene, limit, script, monkey or screenshot take it",
+       [](Options& o, std::string_view v) -> Error {
+         o.tour = true;
+         if (v.empty()) return {};
+         if (!ends_with_png(v)) return bad("--tour", v, "a .png file name");
+         o.tour_file = v;
+         return {};
+       },
+       true},
       {"--help", "", "print this list and exit", flag(&Options::help)},
   };
   return table;
+}
+
+// Breaks text at spaces into lines of at most `width` columns, every line
+// after the first indented to `indent`.
+std::string wrapped(std::string_view text, size_t indent, size_t width) {
+  std::string out;
+  size_t column = indent;
+  while (!text.empty()) {
+    const size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    if (column > indent && column + 1 + word.size() > width) {
+      out.append("\n").append(indent, ' ');
+      column = indent;
+    } else if (column > indent) {
+      out.append(" ");
+      ++column;
+    }
+    out.append(word);
+    column += word.size();
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+  }
+  return out;
 }
 
 }  // namespace
@@ -134,7 +170,9 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       return out;
     }
     std::string_view value;
-    if (!def->value.empty()) {
+    if (def->value_optional) {
+      if (i + 1 < args.size() && !args[i + 1].starts_with("--")) value = args[++i];
+    } else if (!def->value.empty()) {
       // An option name in the value's place means the value was left out.
       if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
         out.error = "option " + std::string(arg) + " needs a value (" + std::string(def->value) + ")";
@@ -151,7 +189,24 @@ ParsedOptions parse_options(std::span<const std::string_view> args) {
       return out;
     }
   }
+  if (out.options.tour) {
+    const Options& o = out.options;
+    const std::pair<bool, std::string_view> others[] = {
+        {!o.scene.empty(), "--scene"},           {o.seconds.has_value(), "--seconds"},
+        {o.frames.has_value(), "--frames"},      {!o.script.empty(), "--script"},
+        {o.monkey_seed.has_value(), "--monkey"}, {!o.screenshot.empty(), "--screenshot"},
+    };
+    for (const auto& [given, name] : others)
+      if (given) {
+        out.error = "option --tour plays scenes of its own: it goes without " + std::string(name);
+        return out;
+      }
+  }
   return out;
+}
+
+bool names_what_to_play(const Options& o) {
+  return !o.scene.empty() || o.seconds || o.frames || !o.script.empty() || o.monkey_seed || !o.screenshot.empty();
 }
 
 std::string usage() {
@@ -159,9 +214,10 @@ std::string usage() {
   for (const OptionDef& s : option_table()) {
     std::string left = "  ";
     left.append(s.name);
-    if (!s.value.empty()) left.append(" ").append(s.value);
+    if (!s.value.empty())
+      left.append(s.value_optional ? " [" : " ").append(s.value).append(s.value_optional ? "]" : "");
     if (left.size() < 26) left.resize(26, ' ');
-    text.append(left).append(" ").append(s.help).append("\n");
+    text.append(left).append(" ").append(wrapped(s.help, 27, 100)).append("\n");
   }
   return text;
 }

@@ -32,8 +32,14 @@ struct Options {
   std::optional<uint64_t> seed;  // the engine's random seed
   std::string trace;             // JSON lines of scene activations
   bool dump_prefs = false;
+  bool tour = false;      // play the tour (headless runs given nothing to play also do)
+  std::string tour_file;  // the tour's contact sheet; empty: in the data folder
   bool help = false;
 };
+
+// Whether the options say what to play (a scene, a limit, input, a picture).
+// A headless run given none of them plays the tour.
+[[nodiscard]] bool names_what_to_play(const Options& o);
 
 struct ParsedOptions {
   Options options;
@@ -41,6 +47,8 @@ struct ParsedOptions {
 };
 
 // args excludes the program name. The last of a repeated option wins.
+// --tour takes its file when the next argument is not an option, and goes
+// with none of the options that say what to play.
 [[nodiscard]] ParsedOptions parse_options(std::span<const std::string_view> args);
 
 // The option list, for --help.

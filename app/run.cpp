@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "app/scenes.h"
 #include "app/script.h"
 #include "app/timed_input.h"
+#include "app/tour.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/device/desktop_url.h"
@@ -24,6 +27,7 @@
 #include "engine/prefs/prefs.h"
 #include "sdk/consent.h"
 #include "sdk/remote_config.h"
+#include "toys/catalogue.h"
 
 namespace app {
 namespace {
@@ -85,6 +89,60 @@ bool script_takes_screenshots(const std::vector<ScriptAction>& actions) {
   return false;
 }
 
+// A folder of the run's own under the temporary folder, removed with its
+// contents when the object goes; empty when none could be made (logged).
+class ScratchFolder {
+ public:
+  ScratchFolder() = default;
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  bool make() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "fidgetbox-tour-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+      engine::Log::warning("app", "cannot make a folder for the tour's store under " + pattern);
+      return false;
+    }
+    path_ = pattern;
+    return true;
+  }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The tour's gestures (and the engine's random numbers, unless --seed says) follow this seed.
+constexpr uint64_t default_tour_seed = 1;
+
+// The tour from the splash, then its report; the exit status.
+int tour(engine::Engine& e, Frontend& frontend, const Options& o, const std::filesystem::path& data_dir) {
+  TourSettings settings;
+  for (const shell::CatalogueEntry& entry : toys::game_catalogue()) settings.toys.push_back(entry.scene);
+  settings.seed = o.seed.value_or(default_tour_seed);
+  settings.fps = o.fps;
+  std::filesystem::path sheet = o.tour_file;
+  std::error_code ec;
+  if (sheet.empty()) {
+    std::filesystem::create_directories(data_dir, ec);  // reported by the write when it fails
+    sheet = data_dir / "fidgetbox-tour.png";
+  } else if (const std::filesystem::path folder = sheet.parent_path();
+             !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    return report(exit_failure,
+                  "cannot write the contact sheet '" + sheet.string() + "': no folder " + folder.string());
+  }
+  e.load_scene_now(std::string(first_scene));
+  const TourResult result = play_tour(e, frontend, settings);
+  std::string error;
+  if (!report_tour(result, sheet, error)) return report(exit_failure, result.ok ? error : result.reason);
+  if (!result.ok) return report(exit_failure, result.reason);
+  return 0;
+}
+
 }  // namespace
 
 int report(int code, const std::string& reason) {
@@ -93,7 +151,8 @@ int report(int code, const std::string& reason) {
 }
 
 int run(const Options& o) {
-  SceneTrace trace;  // outlives the engine, which keeps its listener
+  SceneTrace trace;          // outlives the engine, which keeps its listener
+  ScratchFolder tour_store;  // outlives the engine, which may write its store last
   engine::Engine e;
   register_scenes(e);
 
@@ -124,9 +183,14 @@ int run(const Options& o) {
     headless = true;
   }
 
-  const bool wants_pixels = !o.screenshot.empty() || script_takes_screenshots(actions);
-  Frontend frontend(e, FrontendSettings{headless, o.fps, wants_pixels});
+  // A headless run given nothing to play tours the game; it keeps pictures.
+  const bool may_tour = o.tour || !names_what_to_play(o);
+  bool wants_pixels = !o.screenshot.empty() || script_takes_screenshots(actions);
+  Frontend frontend(e, FrontendSettings{headless, o.fps, wants_pixels || may_tour});
   headless = frontend.headless();  // a window that would not open leaves a headless run
+  const bool touring = o.tour || (headless && may_tour);
+  if (touring && !o.tour) engine::Log::info("app", "nothing to play was named: touring every toy (see --tour)");
+  wants_pixels = wants_pixels || touring;
   if (wants_pixels) {
     std::string why_not;
     if (!frontend.can_screenshot(why_not)) return report(exit_failure, why_not);
@@ -138,9 +202,17 @@ int run(const Options& o) {
     trace.attach(e);
   }
 
-  if (o.seed) engine::Random::seed(*o.seed);
+  // Told no data folder, the tour plays a first run on a store of its own:
+  // the same tour every time, and the player's store stays as it was.
+  std::filesystem::path store = data_dir;
+  if (touring && !o.data_dir && !std::getenv("FIDGETBOX_DATA_DIR") && tour_store.make()) {
+    store = tour_store.path();
+    ::setenv("FIDGETBOX_DATA_DIR", store.c_str(), 1);  // the SDK stand-ins' logs go there too
+  }
+
+  if (o.seed || touring) engine::Random::seed(o.seed.value_or(default_tour_seed));
   describe_device(e, o, headless);
-  e.service<engine::Prefs>().open(data_dir);
+  e.service<engine::Prefs>().open(store);
   configure_remote_config(e, o);
   if (sdk::AdMode mode{}; ads::parse_ad_mode(o.ads, mode)) ads::set_ad_mode(e, mode);
   // In a window the player is asked for consent as in the EEA; headless runs
@@ -149,8 +221,9 @@ int run(const Options& o) {
   e.service<engine::Input>();
   e.service<BackKey>();
 
-  TimedInput input(std::move(actions), o.monkey_seed);
   create_long_lived_objects(e);
+  if (touring) return tour(e, frontend, o, data_dir);
+  TimedInput input(std::move(actions), o.monkey_seed);
   e.load_scene_now(scene);
 
   const LoopResult result = run_frames(e, frontend, input, limits_for(o, headless, input.has_script()), o.fps,

@@ -201,7 +201,7 @@ Image glossy_button(int width, int height, const Tone& tone, bool pressed) {
 }
 
 Image card_image(int width, int height, float corner, Color face) {
-  const int pad = 26;
+  const int pad = kCardPadding;
   Image img(width + 2 * pad, height + 2 * pad);
   const Vec2 c = image_center(img);
   const Shape card = rounded_rect(c, Vec2(float(width), float(height)) * 0.5f, corner);

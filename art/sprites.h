@@ -54,7 +54,9 @@ void draw_body(Image& img, const Shape& shape, const Tone& tone, const SpriteSty
 // --- Composed pieces ---
 // A candy push button: a rim-coloured base with a lighter top face standing on it.
 [[nodiscard]] Image glossy_button(int width, int height, const Tone& tone, bool pressed = false);
-// A rounded card with a short soft shadow, for menu tiles and panels.
+// A rounded card with a short soft shadow, for menu tiles and panels: the
+// picture is the card plus kCardPadding on every side for the shadow.
+inline constexpr int kCardPadding = 26;
 [[nodiscard]] Image card_image(int width, int height, float corner = 28, Color face = ink::paper);
 
 // --- Into the engine ---

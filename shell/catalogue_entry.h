@@ -1,7 +1,7 @@
 #pragma once
 // What the menu and the next-toy ring know of a toy: its scene, its tile (the
 // thumbnail drawn by the toy's own painter, a title) and its badges. The game's
-// list lives in shell/catalogue.cpp; the menu reads whichever list is active.
+// list lives in toys/catalogue.cpp; the menu reads whichever list is active.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,25 +1,33 @@
 #include "toys/catalogue.h"
 
 #include "shell/shell_scenes.h"
-#include "toys/cut/hydraulic_press_scene.h"
-#include "toys/cut/soap_cutting_scene.h"
-#include "toys/light_sound/light_saber_scene.h"
-#include "toys/mechanical/fidget_spinners_scene.h"
-#include "toys/pop/bubble_wrap_scene.h"
-#include "toys/pop/pop_it_scene.h"
+
+// Every toy of the game, one line each, in the menu's grid order. A toy's
+// scene file defines toys::NAME_entry(): its scene, title, thumbnail painter,
+// scene builder and badges; its fb_toy(NAME ...) links it in.
+#define FB_CATALOGUE(X) \
+  X(hydraulic_press)    \
+  X(pop_it)             \
+  X(bubble_wrap)        \
+  X(fidget_spinners)    \
+  X(soap_cutting)       \
+  X(light_saber)
 
 namespace toys {
 
+#define FB_DECLARE_ENTRY(name) shell::CatalogueEntry name##_entry();
+FB_CATALOGUE(FB_DECLARE_ENTRY)
+#undef FB_DECLARE_ENTRY
+
+#define FB_COUNT_ENTRY(name) +1
+static_assert(0 FB_CATALOGUE(FB_COUNT_ENTRY) == FB_TOY_COUNT,
+              "the catalogue list and the fb_toy() lines of toys/ name different toys");
+#undef FB_COUNT_ENTRY
+
 const shell::CatalogueList& game_catalogue() {
-  // One entry per toy: scene, title, thumbnail painter, scene builder, badges.
-  static const shell::CatalogueList list = {
-      ::toys::hydraulic_press_entry(),
-      ::toys::pop_it_entry(),
-      ::toys::bubble_wrap_entry(),
-      ::toys::fidget_spinners_entry(),
-      ::toys::soap_cutting_entry(),
-      ::toys::light_saber_entry(),
-  };
+#define FB_LIST_ENTRY(name) name##_entry(),
+  static const shell::CatalogueList list = {FB_CATALOGUE(FB_LIST_ENTRY)};
+#undef FB_LIST_ENTRY
   return list;
 }
 

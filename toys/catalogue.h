@@ -1,6 +1,6 @@
 #pragma once
 // The game's catalogue: every toy that exists, in the menu's grid order. A toy
-// joins the game by one entry in catalogue.cpp (and its library in DEPS).
+// joins the game by one line in catalogue.cpp's list and its fb_toy() build line.
 #include "engine/core/engine.h"
 #include "shell/catalogue_entry.h"
 

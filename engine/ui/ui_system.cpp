@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-bool live(const Canvas& c) {
+bool live_canvas(const Canvas& c) {
   return c.is_active_and_enabled() && !c.object().is_template();
 }
 
@@ -223,7 +223,7 @@ std::vector<Canvas*> UiSystem::draw_order() const {
   std::vector<Canvas*> out;
   for (const auto& h : canvases_) {
     Canvas* c = h.get();
-    if (!c || !live(*c)) continue;
+    if (!c || !live_canvas(*c)) continue;
     if (c->root_canvas() == c || c->override_sorting) out.push_back(c);
   }
   auto group = [](Canvas* c) { return c->root_canvas()->effective_mode() == CanvasRenderMode::screen_overlay ? 1 : 0; };
@@ -241,7 +241,7 @@ void UiSystem::update_layout() {
   const Vec2 size(float(screen.width), float(screen.height));
   for (const auto& h : canvases_) {
     Canvas* c = h.get();
-    if (!c || !live(*c) || c->root_canvas() != c) continue;
+    if (!c || !live_canvas(*c) || c->root_canvas() != c) continue;
     c->fit_to_screen(size);
     c->rect_transform().apply_layout();
   }

@@ -87,7 +87,7 @@ class Launch {
   engine::Harness h;
 };
 
-std::filesystem::path fresh_dir() {
+std::filesystem::path fresh_unlock_dir() {
   static std::atomic<int> serial{0};
   auto dir = std::filesystem::temp_directory_path() /
              ("fidgetbox-unlock-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
@@ -101,7 +101,7 @@ class Unlock : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
-  std::filesystem::path dir_ = fresh_dir();
+  std::filesystem::path dir_ = fresh_unlock_dir();
 };
 
 TEST_F(Unlock, AWatchedTestAdUnlocksTheTileForGoodAndOpensItsToy) {

@@ -83,5 +83,46 @@ TEST(Options, AnAdModeOutsideTheThreeIsAUsageError) {
   EXPECT_FALSE(parse({"--ads", "off"}).error);
 }
 
+TEST(Options, TheTourTakesAFileWhenOneFollowsAndGoesWithNothingThatSaysWhatToPlay) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool tour;
+    std::string_view file;
+    std::string_view error;  // a fragment; empty: none
+  };
+  const Case cases[] = {
+      {{"--tour"}, true, "", ""},
+      {{"--tour", "out/sheet.png", "--offline"}, true, "out/sheet.png", ""},
+      {{"--tour", "--headless"}, true, "", ""},
+      {{"--tour", "sheet.jpg"}, true, "", ".png"},
+      {{"--tour", "--scene", "PopIt"}, true, "", "--scene"},
+      {{"--frames", "3", "--tour", "a.png"}, true, "", "--frames"},
+      {{"--seconds", "1"}, false, "", ""},
+  };
+  for (const Case& c : cases) {
+    const ParsedOptions p = parse_options(c.args);
+    std::string joined;
+    for (std::string_view a : c.args) joined.append(a).append(" ");
+    if (!c.error.empty()) {
+      ASSERT_TRUE(p.error) << joined;
+      EXPECT_NE(p.error->find(c.error), std::string::npos) << joined << ": " << *p.error;
+      continue;
+    }
+    ASSERT_FALSE(p.error) << joined << ": " << *p.error;
+    EXPECT_EQ(p.options.tour, c.tour) << joined;
+    EXPECT_EQ(p.options.tour_file, c.file) << joined;
+  }
+}
+
+TEST(Options, AnyOptionThatSaysWhatToPlayKeepsTheTourAway) {
+  using Args = std::vector<std::string_view>;
+  for (const Args& args : {Args{"--scene", "Boot"}, Args{"--seconds", "0"}, Args{"--frames", "0"},
+                           Args{"--script", "s.txt"}, Args{"--monkey", "3"}, Args{"--screenshot", "a.png"}})
+    EXPECT_TRUE(names_what_to_play(parse_options(args).options)) << args[0];
+  const Args device = {"--headless", "--data-dir", "d", "--fps", "30",  "--offline",   "--seed",
+                       "2",          "--trace",    "t", "--ads", "off", "--memory-mb", "2048"};
+  EXPECT_FALSE(names_what_to_play(parse_options(device).options));
+}
+
 }  // namespace
 }  // namespace app

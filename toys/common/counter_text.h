@@ -13,12 +13,15 @@ namespace toys::scene {
 struct CounterStyle {
   float size = 120;
   float outline_width = 7;
-  std::optional<engine::Color> outline;
-  std::optional<engine::Vec2> shadow_offset;
-  std::optional<float> shadow_softness;
+  std::optional<engine::Color> outline{};
+  std::optional<engine::Vec2> shadow_offset{};
+  std::optional<float> shadow_softness{};
   std::string glyphs = "0123456789";  // every character the counter will show
 };
 
+// A counter centred at `at` from the `anchor` point of `canvas` (0..1 of its rect).
+engine::Text* counter_text(engine::Engine& e, engine::Object* canvas, std::string name, std::string shown,
+                           engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size, const CounterStyle& style = {});
 // A counter centred `from_top` below the top edge of `canvas`.
 engine::Text* counter_text(engine::Engine& e, engine::Object* canvas, std::string name, std::string shown,
                            float from_top, engine::Vec2 size, const CounterStyle& style = {});

@@ -23,7 +23,7 @@ struct HintSpec {
   engine::Vec2 at{0, 470};       // from the anchor, in reference pixels
   engine::Vec2 box{960, 70};
   // The hand, placed from the text's centre; none when unset.
-  std::optional<engine::Vec2> hand_at;
+  std::optional<engine::Vec2> hand_at{};
   float hand_size = 110;
   engine::Color hand_color = art::ink::plum;
 };

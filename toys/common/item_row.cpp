@@ -18,9 +18,9 @@ namespace ui = shell::ui;
 using engine::Vec2;
 using engine::Vec3;
 
-// Every toy's lock badge sits in the same place on its card.
+// Every toy's lock badge sits in the same place: over its face's top right corner.
 constexpr float kBadgeSize = 70;
-constexpr Vec2 kBadgeInset{-20, -20};
+constexpr float kBadgeInset = 6;
 constexpr float kRingGrow = 16;
 constexpr float kSelectedLift = 1.06f;
 
@@ -36,8 +36,8 @@ size_t badge_child(std::string_view prefix) {
 
 }  // namespace
 
-engine::SpritePtr selected_ring_sprite(engine::Engine& e, Vec2 card) {
-  const int w = int(card.x + kRingGrow), h = int(card.y + kRingGrow);
+engine::SpritePtr selected_ring_sprite(engine::Engine& e, Vec2 face) {
+  const int w = int(face.x + kRingGrow), h = int(face.y + kRingGrow);
   return e.service<art::PaintedSprites>().get("item ring " + std::to_string(w) + "x" + std::to_string(h), [w, h] {
     engine::Image img(w, h);
     const Vec2 half(float(w) * 0.5f, float(h) * 0.5f);
@@ -56,7 +56,8 @@ ItemRow build_item_row(engine::Engine& e, engine::Object* canvas, const ItemRowS
   ui::place(out.row, Vec2(0.5f, 0), Vec2(0, l.y), Vec2(l.step * float(std::max(spec.count, 1)), l.card.y));
   auto* ring_look = out.row->add_component<SelectedItemRing>();
   ring_look->current = spec.current;
-  const engine::SpritePtr ring = selected_ring_sprite(e, l.card);
+  const Vec2 face = l.card - Vec2(2 * l.face_inset);
+  const engine::SpritePtr ring = selected_ring_sprite(e, face);
   const size_t badge_at = badge_child(spec.prefix);
 
   for (int i = 0; i < spec.count; ++i) {
@@ -74,13 +75,13 @@ ItemRow build_item_row(engine::Engine& e, engine::Object* canvas, const ItemRowS
       children.push_back(&pic->object());
     }
     engine::UiImage* badge = ui::image(e, "Lock Badge", &b->object(), shell_art.badge_ad());
-    ui::place(&badge->object(), Vec2(1, 1), kBadgeInset, Vec2(kBadgeSize));
+    ui::place(&badge->object(), Vec2(1, 1), Vec2(-(l.face_inset + kBadgeInset)), Vec2(kBadgeSize));
     badge->raycast_target = false;
     children.insert(children.begin() + std::ptrdiff_t(std::min(badge_at, children.size())), &badge->object());
     for (size_t c = 0; c < children.size(); ++c) children[c]->transform().set_sibling_index(int(c));
 
     engine::UiImage* halo = ui::image(e, "Selected", &b->object(), ring);
-    ui::place(&halo->object(), Vec2(0.5f), Vec2(0), l.card + Vec2(kRingGrow));
+    ui::place(&halo->object(), Vec2(0.5f), Vec2(0), face + Vec2(kRingGrow));
     halo->raycast_target = false;
     halo->object().set_active(false);
     ring_look->rings.emplace_back(&halo->object());

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "art/sprites.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
@@ -19,12 +20,20 @@ struct ItemRowLayout {
   float y = 300;  // the cards' centres above the bottom edge, clear of the banner strip
   engine::Vec2 card{150, 150};
   float step = 170;  // centre to centre
+  // From the card's rect in to its painted face (the face picture's shadow
+  // margin, as shown): the ring and the badge sit on the face.
+  float face_inset = 0;
 };
+
+// The face inset of an art::card_image painted `painted` pixels wide and shown `shown` wide.
+[[nodiscard]] constexpr float card_image_inset(float shown, float painted) {
+  return shown * float(art::kCardPadding) / (painted + 2 * float(art::kCardPadding));
+}
 
 // What one card shows: its face, and optionally a picture over it.
 struct ItemCard {
-  engine::SpritePtr face;
-  engine::SpritePtr picture;
+  engine::SpritePtr face{};
+  engine::SpritePtr picture{};
   engine::Vec2 picture_size{0.0f};
   engine::Vec2 picture_offset{0.0f};
   bool picture_keeps_aspect = false;
@@ -60,7 +69,7 @@ class SelectedItemRing : public engine::Behaviour {
   int shown_ = -2;
 };
 
-// The ring's picture for cards of this size.
-[[nodiscard]] engine::SpritePtr selected_ring_sprite(engine::Engine& e, engine::Vec2 card);
+// The ring's picture for card faces of this size.
+[[nodiscard]] engine::SpritePtr selected_ring_sprite(engine::Engine& e, engine::Vec2 face);
 
 }  // namespace toys::scene

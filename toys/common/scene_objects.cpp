@@ -4,10 +4,22 @@
 #include "art/meshes.h"
 #include "art/painted_sprites.h"
 #include "art/sprites.h"
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace toys::scene {
+
+engine::Camera* orthographic_camera(engine::Engine& e, float half_height, engine::Color clear, engine::Vec3 at) {
+  engine::Object* o = e.create("Main Camera");
+  o->set_tag("MainCamera");
+  o->transform().set_position(at);
+  auto* cam = o->add_component<engine::Camera>();
+  cam->orthographic = true;
+  cam->orthographic_size = half_height;
+  cam->clear_color = clear;
+  return cam;
+}
 
 engine::MaterialPtr lit(engine::Color c, float specular, float shininess) {
   auto m = engine::Material::make(c);

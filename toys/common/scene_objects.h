@@ -1,7 +1,7 @@
 #pragma once
-// Small builders every toy scene shares: materials of the game's look, an
-// object that draws one mesh, painted sprites and the objects that draw them,
-// and soft contact shadows under 3D objects.
+// Small builders every toy scene shares: the flat toys' camera, materials of
+// the game's look, an object that draws one mesh, painted sprites and the
+// objects that draw them, and soft contact shadows under 3D objects.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,10 +12,16 @@
 #include "engine/render/texture.h"
 
 namespace engine {
+class Camera;
 class SpriteRenderer;
 }
 
 namespace toys::scene {
+
+// "Main Camera", tagged MainCamera: an orthographic camera at `at` looking
+// along +z and showing `half_height` world units above and below its centre.
+engine::Camera* orthographic_camera(engine::Engine& e, float half_height, engine::Color clear,
+                                    engine::Vec3 at = engine::Vec3(0, 0, -10));
 
 // A lit material with a simple specular highlight.
 [[nodiscard]] engine::MaterialPtr lit(engine::Color c, float specular = 0.35f, float shininess = 32);

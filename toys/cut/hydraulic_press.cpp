@@ -1,6 +1,7 @@
 #include "toys/cut/hydraulic_press.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/physics3d/collider3d.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/physics3d/rigidbody3d.h"
@@ -19,14 +20,8 @@ shell::SoundsManager* sounds() {
   return shell::SoundsManager::SMInstance;
 }
 
-// Effect clips of the press scene's sound manager.
-constexpr int kFinishedSound = 1;
-constexpr int kSquashSound = 2;
-constexpr int kReleaseSound = 4;
-constexpr int kTopHitSound = 5;
-
-void play_sound(int id) {
-  if (auto* s = sounds()) s->PlaySound(id);
+void play_sound(PressSound id) {
+  if (auto* s = sounds()) s->PlaySound(int(id));
 }
 
 // The default pulse goes with the squash, top-hit and finish sounds; the manager gates it on "Vibration".
@@ -92,7 +87,7 @@ long long HydrolicPressMover::physics_steps() const {
 void HydrolicPressMover::ReleasePress() {
   if (auto* s = sounds()) {
     s->StopSound();
-    if (isInitialized) s->PlaySound(kReleaseSound);
+    if (isInitialized) s->PlaySound(int(PressSound::release));
   }
   isInitialized = true;
 }
@@ -174,7 +169,7 @@ void HydrolicPressMover::on_trigger_enter(engine::Collider& other) {
     if (engine::TweenPlayer* t = BallTween.get()) t->restart();
   }
   if (hit.compare_tag(kTopPartTag)) {
-    play_sound(kTopHitSound);
+    play_sound(PressSound::top_hit);
     pulse();
     if (engine::TweenPlayer* t = CamTween.get()) t->restart();
   }
@@ -202,7 +197,7 @@ void HydrolicPressMover::checkDestruction() {
   ShowExplosionParticles(current->transform().position(), MetalParticles.get());
   AllDone = true;
   DisablePressButton();
-  play_sound(kFinishedSound);
+  play_sound(PressSound::finished);
   pulse();
 }
 
@@ -219,7 +214,7 @@ void HydrolicPressMover::setBlendShapes() {
     blendOne += blendSpeed;
     if (blendOne > 30 && !playsoundBlend) {
       playsoundBlend = true;
-      play_sound(kSquashSound);
+      play_sound(PressSound::squash);
       pulse();
       if (engine::Object* current = CurrentGameObject.get())
         ShowExplosionParticles(current->transform().position(), AirParticles.get());
@@ -239,6 +234,32 @@ void HydrolicPressMover::setBlendShapes() {
 
 void HydrolicPressMover::DisablePressButton() {
   if (eventTrigger) eventTrigger->set_enabled(false);
+}
+
+void ResumeWhenFinished::update() {
+  HydrolicPressMover* m = mover.get();
+  if (!m) return;
+  if (!m->AllDone) {
+    armed_ = true;
+    return;
+  }
+  if (armed_ && !m->shouldMove && !m->is_invoking("InstentiateObject")) {
+    armed_ = false;
+    m->SqueezeFootball();
+  }
+}
+
+void FlyOutWhenLoose::fixed_update() {
+  if (flown_) return;
+  auto* body = get_component<engine::Rigidbody>();
+  if (!body || body->is_kinematic()) return;
+  flown_ = true;
+  using engine::Random;
+  const float x = transform().position().x;
+  const float side = x > 0.05f ? 1.0f : x < -0.05f ? -1.0f : (Random::chance(0.5f) ? 1.0f : -1.0f);
+  body->set_velocity(speed * engine::Vec3(side * Random::range(0.15f, 0.45f), 0.08f, -Random::range(0.8f, 1.15f)));
+  body->set_angular_velocity(
+      {Random::range(-4.0f, 4.0f), Random::range(-3.0f, 3.0f), -side * Random::range(2.0f, 6.0f)});
 }
 
 }  // namespace toys

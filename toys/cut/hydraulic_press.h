@@ -31,6 +31,10 @@ inline constexpr const char* kTopPartTag = "TopPart";
 inline constexpr const char* kBreakableTag = "Breakable";
 inline constexpr const char* kBottomTag = "HydrolicBottom";
 
+// The effect clips of the scene's sound manager, by their place in its SFX list.
+enum class PressSound : int { click, finished, squash, spare, release, top_hit };
+inline constexpr int kPressSoundCount = 6;
+
 // The scene's controller: its one duty is the overlay set-up when the toy starts.
 class HydraulicController : public engine::Cloneable<HydraulicController> {
  protected:
@@ -108,6 +112,34 @@ class HydrolicPressMover : public engine::Cloneable<HydrolicPressMover>, public 
   engine::Vec3 move_target_{0.0f};
   long long move_target_step_ = -1;
   bool has_move_target_ = false;
+};
+
+// On the press head: when an object finishes while the button is up, the head
+// goes on to the bed by itself a second later.
+class ResumeWhenFinished : public engine::Cloneable<ResumeWhenFinished> {
+ public:
+  engine::Handle<HydrolicPressMover> mover;
+
+ protected:
+  void update() override;
+
+ private:
+  bool armed_ = true;
+};
+
+// On a breakable part: sends it out from under the head once it has come
+// loose, towards the player and a little to its side, spinning, the way a
+// crushed piece shoots out. Held between the head and the parts still fast
+// below it, it would otherwise stay trapped there.
+class FlyOutWhenLoose : public engine::Cloneable<FlyOutWhenLoose> {
+ public:
+  float speed = 3.4f;  // world units per second, mostly towards the camera
+
+ protected:
+  void fixed_update() override;
+
+ private:
+  bool flown_ = false;
 };
 
 }  // namespace toys

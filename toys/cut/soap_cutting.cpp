@@ -1,16 +1,17 @@
 #include "toys/cut/soap_cutting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
-#include "ads/ad_caller.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics3d/collider3d.h"
+#include "engine/physics3d/colliders3d.h"
 #include "engine/physics3d/rigidbody3d.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -19,6 +20,8 @@
 #include "shell/facade_calls.h"
 #include "shell/gamemanager.h"
 #include "shell/switches.h"
+#include "toys/common/ad_panel.h"
+#include "toys/common/drag_home.h"
 
 namespace toys {
 
@@ -29,10 +32,6 @@ constexpr const char* kCameraParam = "Camera";
 // The push a cut piece gets along its forward, per second of the frame.
 constexpr float kCutPush = 100;
 constexpr float kKnifeDrop = 0.5f;  // seconds the knife takes down to the next layer
-
-bool modal_panel_open() {
-  return ads::AdCaller::_inst && ads::AdCaller::_inst->isAdPanelOPen;
-}
 
 void place_at(engine::Object& o, const engine::Object& anchor) {
   o.transform().set_position(anchor.transform().position());
@@ -74,6 +73,21 @@ void Soap::awake() {
       }
     _eachSoapPiece.emplace_back(piece);
   }
+}
+
+void SoapSupport::update() {
+  const SoapCuttingController* c = SoapCuttingController::instance;
+  auto* box = get_component<engine::BoxCollider>();
+  if (!c || !box) return;
+  // The knife's layer's underside, in the bar's space (the stands stand at height 0).
+  const float top = c->Ypos - kSoapLayerStep * 0.5f;
+  if (std::abs(top - shown_top_) < 1e-4f) return;
+  shown_top_ = top;
+  const float height = top - bottom;
+  box->set_enabled(height > 0.01f);
+  if (height <= 0.01f) return;
+  box->set_size({footprint.x, height, footprint.y});
+  box->set_center({0, bottom + height * 0.5f, mid_z});
 }
 
 // --- The controller ---
@@ -127,8 +141,7 @@ void SoapCuttingController::place_new_bar() {
     engine::Log::warning(log_tag, "soap " + std::to_string(currentIndex) + " or its stand is missing");
     return;
   }
-  engine::Object* made =
-      engine().instantiate(*tmpl, anchor->transform().position(), anchor->transform().rotation());
+  engine::Object* made = engine().instantiate(*tmpl, anchor->transform().position(), anchor->transform().rotation());
   obj = made;
   _soap = made->get_component<Soap>();
 }
@@ -256,7 +269,7 @@ void SoapCuttingController::Crumbs(const engine::Vec3& at) {
 
 void KnifeDrag::on_pointer_down(const engine::PointerEvent& /*e*/) {
   SoapCuttingController* c = _soapCuttingController.get();
-  if (modal_panel_open() || (c && c->isCamMove)) return;
+  if (ad_panel_open() || (c && c->isCamMove)) return;
   ismove = true;
 }
 
@@ -273,11 +286,9 @@ void KnifeDrag::on_pointer_up(const engine::PointerEvent& /*e*/) {
 void KnifeDrag::DragTo(engine::Vec2 screen) {
   SoapCuttingController* c = _soapCuttingController.get();
   engine::Object* knife = obj.get();
-  if (!c || !knife || modal_panel_open() || c->isCamMove || c->isPause || !c->obj || !ismove) return;
-  engine::Camera* cam = engine::Camera::main(engine());
-  if (!cam) return;
-  const float depth = cam->world_to_screen(transform().position()).z;
-  const engine::Vec3 w = cam->screen_to_world(engine::Vec3(screen, depth));
+  if (!c || !knife || ad_panel_open() || c->isCamMove || c->isPause || !c->obj || !ismove) return;
+  if (!engine::Camera::main(engine())) return;
+  const engine::Vec3 w = scene::pointer_on_plane(engine(), screen, transform().position());
   const float z = std::clamp(w.z, kSoapKnifeMinZ, kSoapKnifeMaxZ);
 
   if (engine::Object* m = main.get()) m->set_active(savedValue < z);

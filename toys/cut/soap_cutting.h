@@ -66,6 +66,22 @@ class Soap : public engine::Cloneable<Soap> {
   void awake() override;
 };
 
+// On each soap template: a static box under the knife's layer. The layers
+// below it are still whole (their pieces are triggers alone), and loose
+// pieces rest on it.
+class SoapSupport : public engine::Cloneable<SoapSupport> {
+ public:
+  float bottom = 0;              // the bar's underside, in the bar's space
+  engine::Vec2 footprint{0.0f};  // across x, along z
+  float mid_z = 0;               // the bar's middle along z, in the bar's space
+
+ protected:
+  void update() override;
+
+ private:
+  float shown_top_ = -1;
+};
+
 // The empty marker on the knife.
 class KnifeForSoap : public engine::Cloneable<KnifeForSoap> {};
 

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <random>
+#include <vector>
 
 #include "art/palette.h"
+#include "art/sounds.h"
 #include "art/sprites.h"
+#include "toys/common/scene_objects.h"
 
 namespace toys::saber_art {
 
@@ -377,15 +381,6 @@ Image design_card(int size) {
   return img;
 }
 
-Image selected_outline(int size) {
-  Image img(size, size);
-  const float s = float(size);
-  const art::Shape card = art::rounded_rect({s * 0.5f, s * 0.5f}, {s * 0.5f - 8, s * 0.5f - 8}, s * 0.17f);
-  art::outline(img, card, 12, art::with_alpha(rgb(0x8FE3FF), 0.35f), 2);
-  art::outline(img, card, 5, rgb(0xCFF4FF), 0);
-  return img;
-}
-
 void add_glow_line(Image& img, Vec2 a, Vec2 b, float core_radius, float glow_radius, Color glow) {
   const float reach = glow_radius * 2.6f;
   const int x0 = std::max(0, int(std::min(a.x, b.x) - reach)),
@@ -450,6 +445,216 @@ void paint_thumbnail(Image& img) {
       c.a = 1;
       img.set(x, y, c);
     }
+}
+
+// --- Sounds ---
+
+namespace {
+
+constexpr float two_pi = 2 * pi;
+constexpr int rate = art::sound_rate;
+
+// A band-limited-enough saw: the naive ramp with its jump smoothed (polyBLEP).
+struct Saw {
+  double phase = 0;
+  float next(float hz) {
+    const double dt = double(hz) / rate;
+    phase += dt;
+    if (phase >= 1) phase -= 1;
+    double v = 2 * phase - 1;
+    if (phase < dt) {
+      const double t = phase / dt;
+      v -= t + t - t * t - 1;
+    } else if (phase > 1 - dt) {
+      const double t = (phase - 1) / dt;
+      v -= t * t + t + t + 1;
+    }
+    return float(v);
+  }
+};
+
+struct Lowpass {
+  float y = 0;
+  float next(float x, float cutoff_hz) {
+    const float a = 1 - std::exp(-two_pi * cutoff_hz / rate);
+    y += (x - y) * a;
+    return y;
+  }
+};
+
+// Takes out the offset and scales the peak to `peak`.
+engine::ClipPtr finish(const char* name, std::vector<float> s, float peak) {
+  double mean = 0;
+  for (float v : s) mean += v;
+  mean /= double(std::max<size_t>(1, s.size()));
+  float top = 1e-6f;
+  for (float& v : s) {
+    v -= float(mean);
+    top = std::max(top, std::abs(v));
+  }
+  for (float& v : s) v *= peak / top;
+  return engine::AudioClip::from_samples(name, rate, 1, std::move(s));
+}
+
+// Sweeps two detuned saws from f0 to f1 (the pitch curve shaped by `bend`),
+// with a crackle of noise and a filter that opens with the pitch.
+std::vector<float> sweep(float seconds, const std::function<float(float)>& pitch,
+                         const std::function<float(float)>& gain, float crackle, uint32_t seed) {
+  const int n = int(seconds * rate);
+  std::vector<float> out(static_cast<size_t>(n));
+  Saw a, b, sub;
+  Lowpass lp, noise_lp;
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> white(-1, 1);
+  for (int i = 0; i < n; ++i) {
+    const float t = float(i) / float(n);
+    const float hz = pitch(t);
+    const float tone = 0.5f * a.next(hz) + 0.5f * b.next(hz * 1.012f) + 0.35f * std::sin(float(sub.phase) * two_pi);
+    sub.next(hz * 0.5f);
+    const float body = lp.next(tone, 500 + hz * 9);
+    const float fizz = noise_lp.next(white(rng), 2400) * crackle * (0.6f + 0.4f * std::sin(t * 90));
+    out[size_t(i)] = (body + fizz) * gain(t);
+  }
+  return out;
+}
+
+engine::ClipPtr ignition_sound() {
+  auto s = sweep(
+      0.62f, [](float t) { return 70 + 120 * std::pow(t, 0.6f); },
+      [](float t) { return std::min(1.0f, t * 30) * (t < 0.75f ? 1 : 1 - (t - 0.75f) / 0.25f * 0.6f); }, 0.45f, 11);
+  return finish("saber_ignition", std::move(s), 0.8f);
+}
+
+engine::ClipPtr hum_sound() {
+  return art::hum_loop(92, 1.0f, {.seed = 5, .variation = 0, .volume = 0.45f, .name = "saber_hum"});
+}
+
+engine::ClipPtr power_down_sound() {
+  auto s = sweep(
+      0.55f, [](float t) { return 185 - 135 * std::pow(t, 0.7f); },
+      [](float t) { return std::min(1.0f, t * 40) * std::pow(1 - t, 1.4f); }, 0.25f, 13);
+  return finish("saber_power_down", std::move(s), 0.75f);
+}
+
+engine::ClipPtr swing_sound(int variant) {
+  const float peak_hz = variant == 0 ? 175.0f : 150.0f;
+  const float length = variant == 0 ? 0.42f : 0.5f;
+  auto s = sweep(
+      length, [peak_hz](float t) { return 100 + (peak_hz - 100) * std::sin(t * std::numbers::pi_v<float>); },
+      [](float t) { return std::sin(t * std::numbers::pi_v<float>) * (0.55f + 0.45f * std::sin(t * 3.1f)); }, 0.1f,
+      uint32_t(21 + variant));
+  // A rush of air through the swing.
+  const auto air = art::whoosh_sound({.seed = uint32_t(31 + variant),
+                                      .variation = 0,
+                                      .pitch = variant == 0 ? 1.1f : 0.9f,
+                                      .volume = 0.8f,
+                                      .name = "saber_air"});
+  const auto& w = air->samples();
+  for (size_t i = 0; i < s.size() && i < w.size(); ++i) s[i] += w[i] * 0.9f;
+  return finish(variant == 0 ? "saber_swing1" : "saber_swing2", std::move(s), 0.8f);
+}
+
+}  // namespace
+
+const SaberClips& clips() {
+  static const SaberClips made{ignition_sound(), power_down_sound(), hum_sound(), swing_sound(0), swing_sound(1)};
+  return made;
+}
+
+// --- The scene's art ---
+
+namespace {
+
+// The halo and the inner glow are painted at half size, with this much of
+// the halo's rounded end below the emitter (half-size pixels).
+constexpr int kGlowBase = 60;
+constexpr int kCoreWidth = 30;
+constexpr int kCoreBase = 24;  // core pixels below the emitter
+constexpr int kHiltWidth = 120, kHiltHeight = 320;
+
+}  // namespace
+
+BladeSprites blade_sprites(engine::Engine& e) {
+  constexpr int glow_h = kGlowBase + kBladeLength / 2 + kGlowWidth / 4;
+  constexpr float halo_top = float(glow_h - kGlowBase - kBladeLength / 2) + 8;  // the rounded end, half-size px
+  BladeSprites s;
+  s.halo = scene::painted(e, "saber halo",
+                          [] { return blade_glow_image(kGlowWidth / 2, kBladeLength / 2, kGlowBase, 26, 0.85f); }, 0.5f,
+                          {0.5f, 0.0f});
+  s.halo->border = {0, float(kGlowBase), 0, halo_top};
+  s.halo_below = 2.0f * kGlowBase;
+  s.halo_ends = 2.0f * (float(kGlowBase) + halo_top);
+  s.inner_glow = scene::painted(e, "saber inner glow",
+                                [] { return blade_glow_image(kGlowWidth / 2, kBladeLength / 2, kGlowBase, 9, 1.0f); },
+                                0.5f, {0.5f, float(kGlowBase) / float(glow_h)});
+  s.core = scene::painted(e, "saber core", [] { return blade_core_image(kCoreWidth, kBladeLength, kCoreBase); }, 1,
+                          {0.5f, float(kCoreBase) / float(kCoreBase + kBladeLength + kCoreWidth / 2)});
+  s.cap = scene::painted(
+      e, "saber cap", [] { return blade_cap_image(kCoreWidth); }, 1);
+  s.cap_glow = scene::painted(
+      e, "saber cap glow", [] { return soft_glow(64, 0.9f); }, 64.0f / 120.0f);
+  s.tip_y = float(kBladeLength) - kCoreWidth * 0.3f;
+  return s;
+}
+
+engine::SpritePtr hilt_sprite(engine::Engine& e, int index) {
+  return scene::painted(e, "saber hilt " + std::to_string(index),
+                        [index] { return hilt_image(designs()[size_t(index)], kHiltWidth, kHiltHeight); }, 1,
+                        {0.5f, 1.0f});
+}
+
+engine::SpritePtr sky_sprite(engine::Engine& e) {
+  constexpr int w = 300, h = 534;
+  return scene::painted(
+      e, "saber sky", [] { return night_backdrop(w, h); }, float(w) / 1320.0f);
+}
+
+engine::SpritePtr sky_glow_sprite(engine::Engine& e) {
+  return scene::painted(
+      e, "saber sky glow", [] { return soft_glow(128, 0.8f); }, 128.0f / 900.0f);
+}
+
+engine::TexturePtr bolt_texture(engine::Engine& e) {
+  return scene::painted(e, "saber bolt", [] { return bolt_image(3); })->texture;
+}
+
+engine::SpritePtr ignition_sprite(engine::Engine& e, bool pressed) {
+  return scene::painted(e, pressed ? "saber ignition down" : "saber ignition",
+                        [pressed] { return ignition_button(250, pressed); });
+}
+
+engine::SpritePtr button_glow_sprite(engine::Engine& e) {
+  return scene::painted(e, "saber button glow", [] { return soft_glow(256, 0.9f); });
+}
+
+engine::SpritePtr power_ring_sprite(engine::Engine& e) {
+  return scene::painted(e, "saber power ring", [] { return power_ring(200, 7); });
+}
+
+engine::SpritePtr color_button_sprite(engine::Engine& e) {
+  return scene::painted(e, "saber colour button", [] { return color_wheel_button(150); });
+}
+
+engine::SpritePtr strip_bezel_sprite(engine::Engine& e) {
+  return scene::painted(e, "saber strip bezel", [] { return strip_bezel(130, 760); });
+}
+
+engine::SpritePtr strip_sprite(engine::Engine& e) {
+  engine::SpritePtr s = scene::painted(e, "saber strip", [] { return rainbow_strip(8, 256); });
+  s->texture->filter = engine::FilterMode::bilinear;
+  return s;
+}
+
+engine::SpritePtr knob_sprite(engine::Engine& e) {
+  return scene::painted(e, "saber knob", [] { return knob_ring(96); });
+}
+
+engine::SpritePtr card_sprite(engine::Engine& e) {
+  return scene::painted(e, "saber card", [] { return design_card(150); });
+}
+
+engine::SpritePtr tutorial_card_sprite(engine::Engine& e) {
+  return scene::painted(e, "saber tutorial card", [] { return design_card(440); });
 }
 
 }  // namespace toys::saber_art

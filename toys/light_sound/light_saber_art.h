@@ -1,13 +1,17 @@
 #pragma once
-// The light saber's pictures, painted from the art kit: six hilt designs,
-// the blade's white core and soft halo, the night backdrop, the ignition
-// button, the colour strip and its handle, the lightning bolt, and the menu
-// thumbnail. Sizes are in pixels of the 1080 x 1920 reference.
+// The light saber's look and voice, from the art kit: six hilt designs, the
+// blade's white core and soft halo, the night backdrop, the ignition button,
+// the colour strip and its handle, the lightning bolt, the cards, the
+// synthesised clips and the menu thumbnail. Sizes are in pixels of the
+// 1080 x 1920 reference, which is also the scene's world unit.
 #include <string>
 #include <vector>
 
 #include "art/canvas.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
 #include "engine/render/image.h"
+#include "engine/render/texture.h"
 
 namespace toys::saber_art {
 
@@ -62,14 +66,66 @@ struct HiltDesign {
 [[nodiscard]] Image knob_ring(int size);
 // A jagged lightning bolt, white, thin, for the crackle particles.
 [[nodiscard]] Image bolt_image(uint32_t seed);
-// A design button's card and its selected outline.
+// A card for a design button (and, larger, the tutorial).
 [[nodiscard]] Image design_card(int size);
-[[nodiscard]] Image selected_outline(int size);
 
 // Adds light along a segment: a bright core fading into a halo of the colour.
 void add_glow_line(Image& img, Vec2 a, Vec2 b, float core_radius, float glow_radius, Color glow);
 
-// The menu picture.
+// The menu picture (square, any size).
 void paint_thumbnail(Image& img);
+
+// --- The scene's art (painted once per run, kept by key) ---
+
+// The blade's measures, in world units.
+inline constexpr int kBladeLength = 590;  // the lit length, from the emitter
+inline constexpr int kGlowWidth = 240;    // the halo's full width
+
+// The blade's pictures, all centred on its axis with the emitter at their
+// pivot unless said otherwise.
+struct BladeSprites {
+  // The wide halo: nine-sliced, its rounded ends kept while its middle
+  // stretches with the lit length. Its pivot is its bottom edge, `halo_below`
+  // under the emitter; `halo_ends` is both rounded ends together.
+  engine::SpritePtr halo;
+  float halo_below = 0;
+  float halo_ends = 0;
+  engine::SpritePtr inner_glow;  // the tight glow round the core, to tint
+  engine::SpritePtr core;        // the white core with its rounded tip
+  engine::SpritePtr cap;         // the core's round end, centred
+  engine::SpritePtr cap_glow;    // a little glow round that end, centred
+  float tip_y = 0;               // where the core's own rounded tip begins
+};
+[[nodiscard]] BladeSprites blade_sprites(engine::Engine& e);
+
+// Design `index`'s hilt, its pivot at the top middle (the emitter's top edge).
+[[nodiscard]] engine::SpritePtr hilt_sprite(engine::Engine& e, int index);
+// The night sky, painted small: it is all soft light.
+[[nodiscard]] engine::SpritePtr sky_sprite(engine::Engine& e);
+// The blade's light on the sky, 900 units across, to tint.
+[[nodiscard]] engine::SpritePtr sky_glow_sprite(engine::Engine& e);
+// The lightning bolt the crackle particles draw.
+[[nodiscard]] engine::TexturePtr bolt_texture(engine::Engine& e);
+
+// The UI's pictures (UI images stretch them to their rectangles).
+[[nodiscard]] engine::SpritePtr ignition_sprite(engine::Engine& e, bool pressed);
+[[nodiscard]] engine::SpritePtr button_glow_sprite(engine::Engine& e);
+[[nodiscard]] engine::SpritePtr power_ring_sprite(engine::Engine& e);
+[[nodiscard]] engine::SpritePtr color_button_sprite(engine::Engine& e);
+[[nodiscard]] engine::SpritePtr strip_bezel_sprite(engine::Engine& e);
+// The colour strip, read smoothly; its bottom pixel is the blade's first colour.
+[[nodiscard]] engine::SpritePtr strip_sprite(engine::Engine& e);
+[[nodiscard]] engine::SpritePtr knob_sprite(engine::Engine& e);
+[[nodiscard]] engine::SpritePtr card_sprite(engine::Engine& e);
+[[nodiscard]] engine::SpritePtr tutorial_card_sprite(engine::Engine& e);
+
+// The saber's clips, synthesised once per run: ignition (a rising saw sweep
+// with a crackle), the hum (detuned saws looped without a seam), power-down
+// (a falling sweep) and two swing whooshes (the hum bending up and back
+// through a rush of air).
+struct SaberClips {
+  engine::ClipPtr start, stop, idle, swing1, swing2;
+};
+[[nodiscard]] const SaberClips& clips();
 
 }  // namespace toys::saber_art

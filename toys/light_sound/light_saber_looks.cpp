@@ -50,7 +50,7 @@ void IgnitionButtonLook::late_update() {
 float BladeAmbience::extension() const {
   const LightSaberSelector* s = selector.get();
   if (!s) return 0;
-  const PaddedRectMask* mask = s->lightSaberMask.get();
+  const kit::PaddedRectMask* mask = s->lightSaberMask.get();
   if (!mask || s->maxPadding == s->minPadding) return 0;
   const float e = (float(s->maxPadding) - mask->top()) / float(s->maxPadding - s->minPadding);
   return std::clamp(e, 0.0f, 1.0f);
@@ -69,7 +69,7 @@ void BladeAmbience::late_update() {
 }
 
 void BladeTip::late_update() {
-  const PaddedRectMask* m = mask.get();
+  const kit::PaddedRectMask* m = mask.get();
   if (!m) return;
   const engine::Rect r = m->clip_rect();
   const float top = r.y + r.height;
@@ -95,21 +95,24 @@ void BladeTip::late_update() {
   }
 }
 
-void DesignButtonsLook::late_update() {
-  const int active = selector ? selector->lightSaberIndex : -1;
+void DesignCardPop::late_update() {
+  const int active = current ? current() : -1;
   if (active != shown_) {
-    for (size_t i = 0; i < outlines.size(); ++i)
-      if (engine::Object* o = outlines[i].get()) o->set_active(int(i) == active);
-    if (shown_ >= 0) pop_ = 1;
+    // No pop for the first design shown.
+    pop_ = shown_ >= 0 && active >= 0 ? 1.0f : 0.0f;
     shown_ = active;
+    written_ = engine::Vec3(-1);
   }
-  pop_ = std::max(0.0f, pop_ - engine().time().delta_time() * 5);
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    engine::Object* b = buttons[i].get();
-    if (!b) continue;
-    const float s = int(i) == active ? 1 + 0.12f * std::sin(pop_ * std::numbers::pi_v<float>) : 1.0f;
-    b->transform().set_local_scale({s, s, 1});
-  }
+  if (pop_ <= 0 || active >= int(cards.size())) return;
+  engine::Object* card = cards[size_t(active)].get();
+  if (!card) return;
+  // Whatever else set the card's scale since (the ring's lift) is its rest.
+  const engine::Vec3 now = card->transform().local_scale();
+  if (now != written_) rest_ = now;
+  pop_ = std::max(0.0f, pop_ - engine().time().delta_time() / seconds);
+  const float s = 1 + amount * std::sin(pop_ * std::numbers::pi_v<float>);
+  written_ = engine::Vec3(rest_.x * s, rest_.y * s, rest_.z);
+  card->transform().set_local_scale(written_);
 }
 
 }  // namespace toys

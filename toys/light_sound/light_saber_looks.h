@@ -1,15 +1,16 @@
 #pragma once
 // How the light saber scene answers the player beyond the blade itself: the
 // saber sways on a swing, the ignition button sinks while held, a halo of the
-// blade's colour lights the sky as the blade grows, and the design buttons
-// mark the active design.
+// blade's colour lights the sky as the blade grows, and the card of a newly
+// chosen design pops.
+#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 #include "engine/ui/ui_image.h"
-#include "toys/light_sound/light_saber_selector.h"
+#include "toys/light_sound/light_saber.h"
 
 namespace toys {
 
@@ -75,7 +76,7 @@ class BladeAmbience : public engine::Behaviour {
 // blade's wide halo, a nine-sliced glow stretched to the lit length.
 class BladeTip : public engine::Behaviour {
  public:
-  engine::Handle<PaddedRectMask> mask;
+  engine::Handle<kit::PaddedRectMask> mask;
   engine::Handle<ColorPickerLight> colorPicker;
   engine::Handle<engine::SpriteRenderer> cap, glow, halo;
   float haloEnds = 260;  // the halo's two rounded ends together, world units
@@ -87,12 +88,14 @@ class BladeTip : public engine::Behaviour {
   void late_update() override;
 };
 
-// The design buttons: the active one wears its outline and pops when chosen.
-class DesignButtonsLook : public engine::Behaviour {
+// On the design cards' row: the card of a newly chosen design pops (the
+// row's ring marks it and lifts it; the pop goes on top of that lift).
+class DesignCardPop : public engine::Behaviour {
  public:
-  engine::Handle<LightSaberSelector> selector;
-  std::vector<engine::Handle<engine::Object>> buttons;
-  std::vector<engine::Handle<engine::Object>> outlines;
+  std::function<int()> current;  // the design on show, or -1
+  std::vector<engine::Handle<engine::Object>> cards;
+  float amount = 0.12f;  // the pop's peak, of the card's size
+  float seconds = 0.2f;
 
  protected:
   void late_update() override;
@@ -100,6 +103,8 @@ class DesignButtonsLook : public engine::Behaviour {
  private:
   int shown_ = -1;
   float pop_ = 0;
+  engine::Vec3 rest_{1.0f};     // the card's scale without the pop
+  engine::Vec3 written_{1.0f};  // the scale the pop last gave it
 };
 
 }  // namespace toys

@@ -3,28 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ads/ad_caller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/physics2d/colliders2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
+#include "kit/fence_sound_manager.h"
 #include "shell/gamemanager.h"
 #include "shell/switches.h"
+#include "toys/common/ad_panel.h"
+#include "toys/common/drag_home.h"
 
 namespace toys {
 
 namespace {
 
-// The interstitial, warning or rate-us panel is up: touches are not for the toy.
-bool ad_panel_open() {
-  return ads::AdCaller::_inst && ads::AdCaller::_inst->isAdPanelOPen;
-}
-
-// The pointer's world point on the z = 0 plane.
-engine::Vec3 pointer_world(const engine::Camera& cam, engine::Vec2 screen) {
-  const float depth = std::abs(cam.transform().position().z);
-  engine::Vec3 p = cam.screen_to_world(engine::Vec3(screen, depth));
+// The pointer's world point on the spinners' plane, z = 0.
+engine::Vec3 pointer_at_z0(engine::Engine& e, engine::Vec2 screen) {
+  engine::Vec3 p = scene::pointer_on_plane(e, screen, engine::Vec3(0.0f));
   p.z = 0;
   return p;
 }
@@ -59,7 +56,7 @@ void MakeSpinner::update() {
   if (input.mouse_button_down(0)) {
     const auto hit = e.service<engine::Physics2D>().ray_intersection(cam->screen_point_to_ray(screen));
     if (hit && hit->collider && &hit->collider->object() == &object()) {
-      const engine::Vec3 p = pointer_world(*cam, screen);
+      const engine::Vec3 p = pointer_at_z0(e, screen);
       // The angle the spinner shows is read before the body is reset, so the
       // grab keeps it where it is under the finger.
       const float shown_angle = transform().euler_angles().z;
@@ -74,11 +71,11 @@ void MakeSpinner::update() {
   }
   if (input.mouse_button_up(0)) {
     isDragging = false;
-    endDragPosition = pointer_world(*cam, screen);
+    endDragPosition = pointer_at_z0(e, screen);
     Flick();
   }
   if (isDragging) {
-    const engine::Vec3 p = pointer_world(*cam, screen);
+    const engine::Vec3 p = pointer_at_z0(e, screen);
     const float z = degrees_of(engine::Vec2(p - centre)) - initialAngleOffset;
     if (body)
       body->set_rotation(z);
@@ -186,9 +183,50 @@ void SpinnerManager::FidgetChange() {
 }
 
 engine::Object* SpinnerManager::shown() const {
-  for (const auto& s : Spinners)
-    if (engine::Object* o = s.get(); o && o->active_self()) return o;
-  return nullptr;
+  const int i = shown_index();
+  return i < 0 ? nullptr : Spinners[size_t(i)].get();
+}
+
+int SpinnerManager::shown_index() const {
+  for (size_t i = 0; i < Spinners.size(); ++i)
+    if (const engine::Object* o = Spinners[i].get(); o && o->active_self()) return int(i);
+  return -1;
+}
+
+// --- SpinnerDrag ---
+
+engine::Vec3 SpinnerDrag::pointer_world(engine::Vec2 screen) const {
+  const engine::Camera* cam = engine::Camera::main(engine());
+  return cam ? cam->screen_to_world(engine::Vec3(screen, screenPoint.z)) : engine::Vec3(screen, screenPoint.z);
+}
+
+void SpinnerDrag::_rem_event_function() {
+  ActionMoveEvent.invoke();
+}
+
+void SpinnerDrag::on_pointer_down(const engine::PointerEvent& e) {
+  if (!ad_panel_open()) {
+    offset = transform().position() - pointer_world(e.screen_position);
+    ActionDownEvent.invoke();
+    old_position = transform().position();
+    old_scale = transform().local_scale();
+    if (kit::FenceSoundManager* s = fSound.get()) s->rollerPlay();
+    return;
+  }
+  if (!is_allowed_to_return) return;
+  if (auto* box = get_component<engine::BoxCollider2D>()) box->set_enabled(false);
+  if (kit::FenceSoundManager* s = fSound.get())
+    if (engine::AudioSource* roller = s->rollerSource.get()) roller->stop();
+}
+
+void SpinnerDrag::on_pointer_drag(const engine::PointerEvent& e) {
+  if (ad_panel_open()) return;
+  transform().set_position(pointer_world(e.screen_position) + offset);
+  ActionMoveEvent.invoke();
+}
+
+void SpinnerDrag::on_pointer_up(const engine::PointerEvent& /*e*/) {
+  ActionUpEvent.invoke();
 }
 
 }  // namespace toys

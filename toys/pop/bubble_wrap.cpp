@@ -1,6 +1,5 @@
 #include "toys/pop/bubble_wrap.h"
 
-#include "ads/ad_caller.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
@@ -13,6 +12,8 @@
 #include "engine/ui/text.h"
 #include "shell/gamemanager.h"
 #include "shell/switches.h"
+#include "toys/common/ad_panel.h"
+#include "toys/common/counter_text.h"
 
 namespace toys {
 
@@ -21,10 +22,6 @@ namespace {
 // The background picture's size in world units at scale 1.
 constexpr float kBackgroundWidth = 10.7f;
 constexpr float kBackgroundHeight = 19.0f;
-
-bool ad_panel_open() {
-  return ads::AdCaller::_inst && ads::AdCaller::_inst->isAdPanelOPen;
-}
 
 }  // namespace
 
@@ -94,7 +91,7 @@ void BubbleWrapPopController::PopBubble(engine::SpriteRenderer& bubble) {
 }
 
 std::string BubbleWrapPopController::CounterText(int count) {
-  return count <= 9 ? "0" + std::to_string(count) : std::to_string(count);
+  return scene::two_digits(count);
 }
 
 void BubbleWrapPopController::PlayPop() {

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "art/sounds.h"
+#include "engine/render/particle_system.h"
+
 namespace toys::bubble_art {
 
 namespace {
@@ -275,4 +278,86 @@ Image backdrop_image(int width, int height) {
   return img;
 }
 
+void style_air(engine::ParticleSystem& air, engine::TexturePtr puff) {
+  air.looping = false;
+  air.play_on_awake = false;
+  air.rate_over_time = 0;
+  air.duration = 0.6f;
+  air.simulation_space = engine::SimulationSpace::world;
+  air.start_lifetime = {0.3f, 0.6f};
+  air.start_speed = {2.6f, 5.2f};
+  air.start_size = {0.3f, 0.6f};
+  air.drag = 4.5f;
+  air.shape.type = engine::ParticleShape::circle;
+  air.shape.radius = 0.4f;
+  air.shape.radius_thickness = 0.4f;
+  air.size_over_lifetime_enabled = true;
+  air.size_over_lifetime = engine::Curve::linear(0.7f, 1.3f);
+  air.color_over_lifetime_enabled = true;
+  air.color_over_lifetime = engine::Gradient::between(Color(1, 1, 1, 1), Color(1, 1, 1, 0));
+  air.max_particles = 400;
+  air.texture = std::move(puff);
+}
+
+engine::ClipPtr pop_clip() {
+  engine::ClipPtr pop = art::pop_sound({.seed = 11, .variation = 0, .pitch = 1.45f, .volume = 0.8f, .name = "bubble_pop_body"});
+  engine::ClipPtr click = art::click_sound({.seed = 4, .variation = 0, .pitch = 1.2f, .volume = 0.6f, .name = "bubble_pop_click"});
+  std::vector<float> s = pop->samples();
+  for (size_t i = 0; i < click->samples().size() && i < s.size(); ++i) s[i] += click->samples()[i];
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::abs(v));
+  if (peak > 0.85f)
+    for (float& v : s) v *= 0.85f / peak;
+  return engine::AudioClip::from_samples("bubble_pop", pop->sample_rate(), 1, std::move(s));
+}
+
+engine::ClipPtr success_clip() {
+  return art::chime_sound({.seed = 2, .variation = 0, .pitch = 1.1f, .volume = 0.7f, .name = "bubble_success"});
+}
+
 }  // namespace toys::bubble_art
+
+namespace toys {
+
+// A close look at the sheet, offset rows of glossy air bubbles running off
+// the tile's edges, two of them popped flat with a puff of air over the
+// newest one. Laid out on a 320 grid.
+void paint_bubble_wrap_thumbnail(engine::Image& img) {
+  const float s = float(std::min(img.width, img.height)) / 320.0f;
+  auto P = [s](float x, float y) { return art::Vec2(x * s, y * s); };
+
+  // A deeper blue than the scene's, so the clear plastic reads on a small tile.
+  bubble_art::paint_backdrop(img, {engine::rgb(0x9ED8FF), engine::rgb(0x5C9EF0)});
+  // The film's sheen: two soft diagonal bands of light.
+  const art::Vec2 across = glm::normalize(art::Vec2(1, 0.6f));
+  art::fill(img, art::rounded_rect(P(160, 160), P(170, 170), 0), [=](art::Vec2 p) {
+    const float d = glm::dot(p - P(160, 160), across) / s;
+    const float band = 0.22f * std::exp(-std::pow((d + 70) / 26, 2.0f)) + 0.14f * std::exp(-std::pow((d - 95) / 14, 2.0f));
+    return art::with_alpha(art::ink::white, band);
+  });
+
+  const std::vector<bubble_art::BubbleLook> looks = bubble_art::bubble_looks();
+  constexpr float r = 42, pitch = 104, row_pitch = 90;
+  int n = 0;
+  for (int row = 0; row < 4; ++row) {
+    const float y = 296 - float(row) * row_pitch;
+    const float x0 = row % 2 == 0 ? 8 : 8 + pitch * 0.5f;
+    for (float x = x0 - pitch; x < 320 + pitch; x += pitch, ++n) {
+      const bool popped = (row == 1 && x > 150 && x < 220) || (row == 2 && x > 100 && x < 150);
+      if (popped)
+        bubble_art::paint_popped(img, P(x, y), r * s, uint32_t(n));
+      else
+        bubble_art::paint_bubble(img, P(x, y), r * s, looks[size_t(n) % looks.size()]);
+    }
+  }
+  // The air of the newest pop.
+  const art::Vec2 puff = P(164, 206);
+  const art::Vec2 offsets[] = {{-52, 18}, {-40, -30}, {48, 26}, {56, -12}, {8, 50}, {-10, -52}, {30, -44}};
+  const float sizes[] = {9, 7, 8, 6, 7, 5, 6};
+  for (int i = 0; i < 7; ++i)
+    art::fill(img, art::circle(puff + offsets[i] * s, sizes[i] * s),
+              art::radial(puff + offsets[i] * s, sizes[i] * s, art::with_alpha(art::ink::white, 0.95f),
+                          art::with_alpha(art::ink::white, 0.0f)));
+}
+
+}  // namespace toys

@@ -1,12 +1,26 @@
 #pragma once
-// The bubble wrap's pictures: round air bubbles of clear plastic (a few
+// The bubble wrap's look and voice: round air bubbles of clear plastic (a few
 // looks, each with its highlight elsewhere), the flattened crinkled bubble a
-// pop leaves, the film they sit on and the backdrop behind it. Shared by the
-// scene's sprites and the menu picture, so both show the same wrap.
+// pop leaves, the film they sit on, the backdrop behind it, the air a pop
+// lets go, the snap of a pop and the chime of a finished sheet. The menu
+// picture is painted from the same pieces, so both show the same wrap.
 #include <cstdint>
 #include <vector>
 
 #include "art/canvas.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+namespace toys {
+
+// The menu picture (square, any size).
+void paint_bubble_wrap_thumbnail(engine::Image& img);
+
+}  // namespace toys
 
 namespace toys::bubble_art {
 
@@ -46,5 +60,16 @@ void paint_backdrop(art::Image& img, art::Gradient colors = backdrop_colors());
 [[nodiscard]] art::Image backdrop_image(int width, int height);
 // A small round puff of white air with a soft blue edge: the air a pop lets go.
 [[nodiscard]] art::Image air_puff_image(int size);
+
+// --- The air's flight ---
+// Sets a burst-only emitter of `puff` pictures: they fly out fast, slow
+// down, swell a little and fade within about half a second.
+void style_air(engine::ParticleSystem& air, engine::TexturePtr puff);
+
+// --- Sounds ---
+// A sharp little snap: a pop's body with a click on its front edge ("bubble_pop").
+[[nodiscard]] engine::ClipPtr pop_clip();
+// The chime of a finished sheet ("bubble_success").
+[[nodiscard]] engine::ClipPtr success_clip();
 
 }  // namespace toys::bubble_art

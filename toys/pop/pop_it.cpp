@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "ads/ad_caller.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/ui_image.h"
 #include "shell/gamemanager.h"
 #include "shell/switches.h"
+#include "toys/common/ad_panel.h"
 
 namespace toys {
 
@@ -86,7 +86,7 @@ void PopController::start() {
 }
 
 void PopController::update() {
-  if (ads::AdCaller::_inst && ads::AdCaller::_inst->isAdPanelOPen) return;
+  if (ad_panel_open()) return;
   engine::Engine& e = engine();
   const engine::Input& input = e.service<engine::Input>();
   if (!isControllable || input.touch_count() == 0) return;

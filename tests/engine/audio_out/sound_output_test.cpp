@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-ClipPtr level_clip(float value, double seconds) {
+ClipPtr level_clip_seconds(float value, double seconds) {
   return AudioClip::from_samples("level", 44100, 1, std::vector<float>(size_t(seconds * 44100), value));
 }
 
@@ -48,7 +48,7 @@ TEST_F(SoundOutputTest, EachFrameMixesItsOwnLengthOfSound) {
 }
 
 TEST_F(SoundOutputTest, MasterVolumeScalesWhatIsHeard) {
-  source->set_clip(level_clip(0.5f, 1));
+  source->set_clip(level_clip_seconds(0.5f, 1));
   source->set_loop(true);
   source->play();
   frames(10);
@@ -63,7 +63,7 @@ TEST_F(SoundOutputTest, MasterVolumeScalesWhatIsHeard) {
 }
 
 TEST_F(SoundOutputTest, GlobalPauseSilencesAndPicksUpWhereItStopped) {
-  source->set_clip(level_clip(0.4f, 1));
+  source->set_clip(level_clip_seconds(0.4f, 1));
   source->play();
   frames(6);
   audio.set_paused(true);
@@ -79,11 +79,11 @@ TEST_F(SoundOutputTest, GlobalPauseSilencesAndPicksUpWhereItStopped) {
 }
 
 TEST_F(SoundOutputTest, OneShotsLayerOverTheMainVoice) {
-  source->set_clip(level_clip(0.2f, 2));
+  source->set_clip(level_clip_seconds(0.2f, 2));
   source->play();
   frames(2);
-  source->play_one_shot(level_clip(0.1f, 0.5), 1.0f);
-  source->play_one_shot(level_clip(0.1f, 0.5), 1.0f);
+  source->play_one_shot(level_clip_seconds(0.1f, 0.5), 1.0f);
+  source->play_one_shot(level_clip_seconds(0.1f, 0.5), 1.0f);
   frames(3);
   EXPECT_NEAR(level_at_end(), 0.4f * null().mixer().settings().headroom, 1e-5f);
 }
@@ -116,7 +116,7 @@ TEST_F(DummyDriverTest, AskingForSdlRunsTheDeviceThreadOnTheDummyDriver) {
   out.start(SoundBackend::sdl);
   ASSERT_TRUE(out.on_device()) << "the dummy driver should always open";
   EXPECT_GT(out.output()->sample_rate(), 0);
-  source->set_clip(level_clip(0.3f, 0.5));
+  source->set_clip(level_clip_seconds(0.3f, 0.5));
   source->play();
   frames(30);  // snapshots handed over while SDL's thread pulls
   audio.set_paused(true);
@@ -127,7 +127,7 @@ TEST(SnapshotExchange, TheAudioThreadAlwaysSeesACompleteSnapshot) {
   // The producer publishes snapshots whose voices all carry the same key; the
   // consumer must never see a mix of two snapshots.
   SnapshotExchange x;
-  const ClipPtr clip = level_clip(0.1f, 0.01);
+  const ClipPtr clip = level_clip_seconds(0.1f, 0.01);
   std::atomic<bool> done{false};
   std::thread producer([&] {
     for (uint64_t n = 1; n <= 20000; ++n) {

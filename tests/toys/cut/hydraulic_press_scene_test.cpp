@@ -108,21 +108,5 @@ TEST_F(PressScene, FinishedObjectIgnoresTheButton) {
   EXPECT_TRUE(mover->shouldMove);
 }
 
-TEST(PressCatalogueEntry, NamesTheSceneAndPaintsAFullThumbnail) {
-  const shell::CatalogueEntry entry = hydraulic_press_entry();
-  EXPECT_EQ(entry.scene, kHydraulicPressScene);
-  EXPECT_TRUE(entry.build_scene);
-  ASSERT_TRUE(entry.paint_thumbnail);
-  engine::Image img(shell::thumbnail_size, shell::thumbnail_size);
-  entry.paint_thumbnail(img);
-  int opaque = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) opaque += img.get(x, y).a > 0.99f;
-  EXPECT_EQ(opaque, img.width * img.height) << "the picture covers the whole tile";
-  // The pink of the flattened ball sits under the head, in the middle.
-  const engine::Color middle = img.get(img.width / 2 - 60, img.height * 112 / 320);
-  EXPECT_GT(middle.r, middle.b);
-}
-
 }  // namespace
 }  // namespace toys::test

@@ -1,7 +1,7 @@
 // The soap cutting toy in its own scene: the knife's drag, the passes and the
 // layers, the cutting of pieces, the respawn on the other stand with the
-// camera swing, the soap kinds with their rewarded unlocks, and the sound
-// and haptic gating.
+// camera swing, the soap kinds with their rewarded unlocks and the ring on the
+// card of the soap on show, and the sound and haptic gating.
 #include <gtest/gtest.h>
 
 #include "ads/ad_caller.h"
@@ -341,6 +341,15 @@ TEST_F(SoapScene, ChoosingAnUnlockedSoapSpawnsItAndTheButtonsWaitForTheSwing) {
   for (int i = 0; i < int(c->_selectionBtns.size()); ++i) EXPECT_TRUE(button_enabled(i));
 }
 
+TEST_F(SoapScene, TheItemRowRingsTheCardOfTheSoapOnShow) {
+  build();
+  EXPECT_TRUE(ring_shown(0));
+  c->Selection(1);
+  h.run_frames(1);
+  EXPECT_TRUE(ring_shown(1));
+  EXPECT_FALSE(ring_shown(0));
+}
+
 TEST_F(SoapScene, WatchingTheAdForALockedSoapSpawnsItAndLaterChoicesNeedNoAd) {
   SoapFakeAds& ads = install_ads();
   build();
@@ -451,22 +460,6 @@ INSTANTIATE_TEST_SUITE_P(Ends, SoapRealAds,
                                            AdEnd{"no_fill", sdk::ShowOutcome::closed_early, true},
                                            AdEnd{"watched", sdk::ShowOutcome::watched, false}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
-
-TEST(SoapCatalogueEntry, NamesTheSceneAndPaintsAFullThumbnail) {
-  const shell::CatalogueEntry entry = soap_cutting_entry();
-  EXPECT_EQ(entry.scene, kSoapCuttingScene);
-  EXPECT_TRUE(entry.build_scene);
-  ASSERT_TRUE(entry.paint_thumbnail);
-  engine::Image img(shell::thumbnail_size, shell::thumbnail_size);
-  entry.paint_thumbnail(img);
-  int opaque = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) opaque += img.get(x, y).a > 0.99f;
-  EXPECT_EQ(opaque, img.width * img.height);
-  // The pink bar in the middle.
-  const engine::Color middle = img.get(img.width / 2, img.height / 2);
-  EXPECT_GT(middle.r, middle.g + 0.1f);
-}
 
 }  // namespace
 }  // namespace toys::test

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
+#include "toys/common/item_row.h"
 #include "toys/cut/soap_cutting.h"
 #include "toys/cut/soap_cutting_scene.h"
 #include "tests/engine/prefs/temp_dir.h"
@@ -72,6 +73,11 @@ class SoapScene : public ::testing::Test {
   [[nodiscard]] bool button_enabled(int i) { return c->_selectionBtns[size_t(i)]->get_component<engine::Button>()->enabled(); }
   [[nodiscard]] bool badge_shown(int i) { return c->items().badge(i)->active_self(); }
   [[nodiscard]] std::string bar_name() { return c->obj ? c->obj->name() : std::string(); }
+  // Whether the item row's ring is round card i.
+  [[nodiscard]] bool ring_shown(int i) {
+    const auto* ring = h.find_component<scene::SelectedItemRing>();
+    return ring && ring->rings.at(size_t(i)) && ring->rings[size_t(i)]->active_self();
+  }
 
   // Where the pointer goes for the knife to stand at z (the view looks straight across z).
   [[nodiscard]] Vec2 screen_for_z(float z) {

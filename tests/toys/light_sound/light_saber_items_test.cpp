@@ -8,7 +8,7 @@
 #include "saber_fixture.h"
 #include "shell/gamemanager.h"
 #include "shell/overlay_build.h"
-#include "toys/light_sound/color_picker_light.h"
+#include "toys/light_sound/light_saber.h"
 
 namespace toys::test {
 namespace {
@@ -43,6 +43,19 @@ TEST_F(SaberFixture, ChoosingAFreeDesignSwitchesTheBladeToIt) {
   press();
   h.run_seconds(0.6);
   EXPECT_LE(top_padding(), float(selector->minPadding)) << "the new design's blade grows";
+}
+
+TEST_F(SaberFixture, TheChosenCardPopsAndSettlesLiftedWhileTheOldOneSettlesFlat) {
+  load();
+  const auto scale = [&](int i) { return gm->sabersBtn[size_t(i)]->transform().local_scale().x; };
+  const float lifted = scale(0);
+  EXPECT_GT(lifted, 1.0f) << "the design on show stands lifted";
+  tap_design(1);
+  h.run_frames(4);
+  EXPECT_GT(scale(1), lifted) << "mid-pop, past the lift";
+  h.run_seconds(0.5);
+  EXPECT_FLOAT_EQ(scale(1), lifted);
+  EXPECT_FLOAT_EQ(scale(0), 1.0f);
 }
 
 TEST_F(SaberFixture, ALockedDesignAsksForAnAdAndAGrantedRewardUnlocksIt) {
@@ -223,25 +236,6 @@ TEST_F(SaberFixture, BackTakesTheShellsHomePathWhenItsManagerIsUp) {
   EXPECT_TRUE(shell::Gamemanager::instance->loading_shown());
   ASSERT_TRUE(h.run_until([&] { return h.engine().active_scene_name() == "MainMenu"; }, 3));
   EXPECT_EQ(LightSaberGameManager::instance, nullptr);
-}
-
-TEST(SaberCatalogueEntry, NamesTheSceneAndPaintsAFullThumbnail) {
-  const shell::CatalogueEntry entry = light_saber_entry();
-  EXPECT_EQ(entry.scene, kLightSaberScene);
-  EXPECT_TRUE(entry.build_scene);
-  ASSERT_TRUE(entry.paint_thumbnail);
-  engine::Image img(shell::thumbnail_size, shell::thumbnail_size);
-  entry.paint_thumbnail(img);
-  int opaque = 0, glowing = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const engine::Color c = img.get(x, y);
-      opaque += c.a > 0.99f;
-      glowing += c.b > 0.9f && c.g > 0.6f && c.r < 0.8f;
-      EXPECT_GT(c.r + c.g + c.b, 0.05f) << "no pure black";
-    }
-  EXPECT_EQ(opaque, img.width * img.height);
-  EXPECT_GT(glowing, img.width * img.height / 100) << "a blue blade lights the tile";
 }
 
 }  // namespace

@@ -17,13 +17,10 @@
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
 #include "telemetry/am_analytics.h"
-#include "toys/light_sound/acclerometer_light.h"
-#include "toys/light_sound/light_saber_audio.h"
-#include "toys/light_sound/light_saber_game.h"
-#include "toys/light_sound/light_saber_scene.h"
-#include "toys/light_sound/light_saber_selector.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "toys/light_sound/light_saber.h"
+#include "toys/light_sound/light_saber_scene.h"
 
 namespace toys::test {
 

@@ -1,7 +1,7 @@
 // The pointer drag kept with the spinners: it follows the finger at the
 // offset of the press, raises its events, and plays the fence roller's loop;
 // under an ad panel a press switches its collider off for good.
-#include "toys/mechanical/spinner_drag.h"
+#include "toys/mechanical/fidget_spinners.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
+#include "kit/fence_sound_manager.h"
 #include "spinners_fixture.h"
-#include "toys/mechanical/fence_sound_manager.h"
 
 namespace toys::test {
 namespace {
@@ -34,7 +34,7 @@ class SpinnerDragTest : public ::testing::Test {
       roller->set_clip(engine::AudioClip::silent("roller", 2));
       roller->set_loop(true);
       roller->set_play_on_awake(false);
-      auto* fence = sounds->add_component<FenceSoundManager>();
+      auto* fence = sounds->add_component<kit::FenceSoundManager>();
       fence->rollerSource = roller;
 
       Object* o = e.create("Roller");

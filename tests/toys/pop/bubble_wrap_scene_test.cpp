@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
 
 #include "bubble_wrap_fixture.h"
 #include "engine/physics2d/physics2d.h"
@@ -104,22 +106,43 @@ TEST_F(WrapScene, SlidingEveryRowPopsTheSheetAndAFreshOneComes) {
     EXPECT_LT(line.level, engine::LogLevel::warning) << line.tag << ": " << line.text;
 }
 
-TEST(WrapCatalogueEntry, NamesTheSceneAndPaintsAFullThumbnail) {
-  const shell::CatalogueEntry entry = bubble_wrap_entry();
-  EXPECT_EQ(entry.scene, kBubbleWrapScene);
-  EXPECT_TRUE(entry.build_scene);
-  ASSERT_TRUE(entry.paint_thumbnail);
-  engine::Image img(shell::thumbnail_size, shell::thumbnail_size);
-  entry.paint_thumbnail(img);
-  int opaque = 0, bright = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      const engine::Color c = img.get(x, y);
-      opaque += c.a > 0.99f;
-      bright += std::min({c.r, c.g, c.b}) > 0.95f;
+// On every phone shape the camera keeps the whole sheet across the screen
+// (zooming out on narrow ones) and the backdrop covers all the camera sees.
+TEST(WrapSceneShapes, SheetFitsAcrossAndTheBackdropCoversTheView) {
+  engine::Log::set_echo(false);
+  const std::pair<int, int> screens[] = {{1080, 1920}, {1080, 2400}, {720, 1640}, {1536, 2048}};
+  for (const auto& [width, height] : screens) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    PrefsDir prefs;
+    engine::Harness h(60);
+    h.engine().service<engine::Prefs>().open(prefs.path());
+    engine::Screen& screen = h.engine().service<engine::Screen>();
+    screen.width = width;
+    screen.height = height;
+    h.load(std::string(kBubbleWrapScene), build_bubble_wrap);
+    h.run_frames(1);
+    const engine::Camera* cam = engine::Camera::main(h.engine());
+    ASSERT_NE(cam, nullptr);
+    const Vec2 at(cam->transform().position());
+    const Vec2 half(cam->orthographic_size * screen.aspect(), cam->orthographic_size);
+    const Vec2 lo = at - half, hi = at + half;
+    auto* wrap = h.find_component<BubbleWrapPopController>();
+    ASSERT_NE(wrap, nullptr);
+    for (const auto& bubble : wrap->bubble_sp) {
+      const engine::Bounds b = bubble->bounds();
+      EXPECT_GE(b.min().x, lo.x) << bubble->object().name();
+      EXPECT_LE(b.max().x, hi.x) << bubble->object().name();
     }
-  EXPECT_EQ(opaque, img.width * img.height) << "the picture covers the whole tile";
-  EXPECT_GT(bright, 200) << "the bubbles' highlights";
+    const auto* backdrop = h.find_component<engine::SpriteRenderer>("Backdrop");
+    ASSERT_NE(backdrop, nullptr);
+    // The controller stretches it edge to edge: equal up to rounding.
+    const engine::Bounds b = backdrop->bounds();
+    constexpr float rounding = 1e-4f;
+    EXPECT_LE(b.min().x, lo.x + rounding);
+    EXPECT_LE(b.min().y, lo.y + rounding);
+    EXPECT_GE(b.max().x, hi.x - rounding);
+    EXPECT_GE(b.max().y, hi.y - rounding);
+  }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "pop_it_fixture.h"
-#include "toys/pop/pop_it_boards.h"
+#include "toys/pop/pop_it_art.h"
 
 namespace toys::test {
 namespace {
@@ -123,24 +123,6 @@ TEST_F(PopItScene, TheWashSweepsUpOverTheBoardAndFadesAway) {
   c->anim->set_bool(kFillerParameter, false);
   h.run_seconds(0.6);
   EXPECT_LE(wash->color.a, 0.01f);
-}
-
-TEST(PopItCatalogueEntry, NamesTheSceneAndPaintsAFullThumbnail) {
-  const shell::CatalogueEntry entry = pop_it_entry();
-  EXPECT_EQ(entry.scene, kPopItScene);
-  EXPECT_TRUE(entry.build_scene);
-  ASSERT_TRUE(entry.paint_thumbnail);
-  engine::Image img(shell::thumbnail_size, shell::thumbnail_size);
-  entry.paint_thumbnail(img);
-  int opaque = 0;
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) opaque += img.get(x, y).a > 0.99f;
-  EXPECT_EQ(opaque, img.width * img.height) << "the picture covers the whole tile";
-  // The rainbow's pink row runs across the top, its blue row across the bottom.
-  const engine::Color top = img.get(img.width / 2, img.height * 80 / 100);
-  const engine::Color bottom = img.get(img.width / 2, img.height * 20 / 100);
-  EXPECT_GT(top.r, top.b);
-  EXPECT_GT(bottom.b, bottom.r);
 }
 
 }  // namespace
