@@ -34,6 +34,7 @@ inline constexpr const char* kBottomTag = "HydrolicBottom";
 // The effect clips of the scene's sound manager, by their place in its SFX list.
 enum class PressSound : int { click, finished, squash, spare, release, top_hit };
 inline constexpr int kPressSoundCount = 6;
+static_assert(int(PressSound::top_hit) + 1 == kPressSoundCount, "one clip for every sound");
 
 // The scene's controller: its one duty is the overlay set-up when the toy starts.
 class HydraulicController : public engine::Cloneable<HydraulicController> {

@@ -1,5 +1,7 @@
 #include "toys/cut/hydraulic_press_looks.h"
 
+#include <utility>
+
 #include "art/palette.h"
 #include "engine/render/particle_system.h"
 #include "toys/cut/hydraulic_press_art.h"
@@ -13,6 +15,17 @@ void PressButtonLook::late_update() {
   img->sprite = pushed ? down : up;
   const bool answering = trigger && trigger->enabled();
   img->color = answering ? engine::Color(1) : engine::Color(0.82f, 0.82f, 0.86f, 1);
+}
+
+PressButtonLook* add_press_button_look(engine::UiImage& face, engine::EventTrigger& trigger, HydrolicPressMover& mover,
+                                       engine::SpritePtr up, engine::SpritePtr down) {
+  auto* look = face.object().add_component<PressButtonLook>();
+  look->mover = &mover;
+  look->face = &face;
+  look->trigger = &trigger;
+  look->up = std::move(up);
+  look->down = std::move(down);
+  return look;
 }
 
 namespace {
@@ -32,21 +45,26 @@ engine::ParticleSystem* burst_system(Object* o, int count) {
   return ps;
 }
 
+// Cartoon sparks: stars turned any way, flung from a small ball, shrinking as they fly.
+void spark_look(engine::ParticleSystem* ps, float radius) {
+  ps->start_rotation = {0, 90};
+  ps->shape.type = engine::ParticleShape::sphere;
+  ps->shape.radius = radius;
+  ps->size_over_lifetime_enabled = true;
+  ps->size_over_lifetime = engine::Curve::linear(1, 0.1f);
+  ps->texture = press_art::spark_texture();
+}
+
 Object* build_sparks(engine::Engine& e) {
   Object* o = e.create("Spark Particles");
   auto* ps = burst_system(o, 22);
   ps->start_lifetime = {0.3f, 0.6f};
   ps->start_speed = {2.0f, 4.5f};
   ps->start_size = {0.2f, 0.36f};
-  ps->start_rotation = {0, 90};
   ps->gravity_modifier = 0.9f;
   ps->drag = 1.5f;
-  ps->shape.type = engine::ParticleShape::sphere;
-  ps->shape.radius = 0.08f;
+  spark_look(ps, 0.08f);
   ps->shape.position = {0, 0.12f, -0.45f};  // at the front of the part, where the player sees it
-  ps->size_over_lifetime_enabled = true;
-  ps->size_over_lifetime = engine::Curve::linear(1, 0.1f);
-  ps->texture = press_art::spark_texture();
   o->set_active(false);
   return o;
 }
@@ -72,13 +90,8 @@ Object* build_metal_burst(engine::Engine& e) {
   fs->start_lifetime = {0.25f, 0.5f};
   fs->start_speed = {3, 6.0f};
   fs->start_size = {0.12f, 0.22f};
-  fs->start_rotation = {0, 90};
   fs->gravity_modifier = 0.6f;
-  fs->shape.type = engine::ParticleShape::sphere;
-  fs->shape.radius = 0.2f;
-  fs->size_over_lifetime_enabled = true;
-  fs->size_over_lifetime = engine::Curve::linear(1, 0.1f);
-  fs->texture = press_art::spark_texture();
+  spark_look(fs, 0.2f);
   o->set_active(false);
   return o;
 }

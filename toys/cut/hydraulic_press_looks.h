@@ -24,6 +24,10 @@ class PressButtonLook : public engine::Cloneable<PressButtonLook> {
   void late_update() override;
 };
 
+// Binds the look to the press button's face and trigger and to the head.
+PressButtonLook* add_press_button_look(engine::UiImage& face, engine::EventTrigger& trigger, HydrolicPressMover& mover,
+                                       engine::SpritePtr up, engine::SpritePtr down);
+
 // The head's bursts, each an inactive object the head moves and restarts.
 struct PressBursts {
   engine::Object* sparks = nullptr;  // "Spark Particles"

@@ -336,12 +336,7 @@ void build_ui(Engine& e, HydrolicPressMover& mover) {
   engine::RectTransform::of(label->object()).set_anchored_position({0, 16});  // over the button's raised face
   label->use_outlined_look();
   label->outline_width = 3;
-  scene::HintSpec hint;
-  hint.text = "hold to press";
-  hint.size = 44;
-  hint.at = {0, kHintY};
-  hint.box = {700, 70};
-  scene::build_hint(e, canvas, hint);
+  scene::build_hint(e, canvas, {.text = "hold to press", .size = 44, .at = {0, kHintY}, .box = {700, 70}});
 
   auto* trigger = face->object().add_component<engine::EventTrigger>();
   const engine::Handle<HydrolicPressMover> h_mover(&mover);
@@ -352,13 +347,7 @@ void build_ui(Engine& e, HydrolicPressMover& mover) {
     if (h_mover) h_mover->GiveInput(false);
   });
   mover.eventTrigger = trigger;
-
-  auto* button_look = face->object().add_component<PressButtonLook>();
-  button_look->mover = &mover;
-  button_look->face = face;
-  button_look->trigger = trigger;
-  button_look->up = look.up;
-  button_look->down = look.down;
+  add_press_button_look(*face, *trigger, mover, look.up, look.down);
 }
 
 }  // namespace

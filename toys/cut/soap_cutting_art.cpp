@@ -567,7 +567,7 @@ void slice(engine::Image& img, Vec2 c, Vec2 half, float degrees, const art::Tone
 
 }  // namespace
 
-void paint_soap_cutting_thumbnail(engine::Image& img) {
+void soap_art::paint_thumbnail(engine::Image& img) {
   const float s = float(img.width) / 320.0f;
   art::fill_vertical_gradient(img, {rgb(0xBDEFEA), rgb(0x86D6D3)});
   // Wall tiles.

@@ -113,12 +113,9 @@ engine::ParticleSystem* build_soap_crumbs(engine::Engine& e);
 [[nodiscard]] engine::ClipPtr soap_cut_sound();
 [[nodiscard]] engine::ClipPtr soap_click_sound();
 
-}  // namespace toys::soap_art
-
-namespace toys {
-
 // The menu picture (square, any size): a smooth pink bar on a marble stand, a
 // kitchen knife slicing its top, a curl peeling off and slices tumbling down.
-void paint_soap_cutting_thumbnail(engine::Image& img);
+void paint_thumbnail(engine::Image& img);
 
-}  // namespace toys
+}  // namespace toys::soap_art
+

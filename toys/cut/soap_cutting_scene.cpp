@@ -358,7 +358,7 @@ void build_soap_cutting(Engine& e) {
 shell::CatalogueEntry soap_cutting_entry() {
   return {.scene = std::string(kSoapCuttingScene),
           .title = "Soap Cutting",
-          .paint_thumbnail = paint_soap_cutting_thumbnail,
+          .paint_thumbnail = soap_art::paint_thumbnail,
           .build_scene = build_soap_cutting};
 }
 

@@ -60,15 +60,9 @@ Color faded(Color c) {
 // --- Camera and sky ---
 
 engine::Camera* build_camera(Engine& e) {
-  Object* cam = e.create("Main Camera");
-  cam->set_tag("MainCamera");
-  cam->transform().set_position({540, 960, -10});
-  auto* c = cam->add_component<engine::Camera>();
-  c->orthographic = true;
-  c->orthographic_size = 960;
+  engine::Camera* c = scene::orthographic_camera(e, 960, engine::rgb(0x0B1436), {540, 960, -10});
   c->near_clip = 0.1f;
   c->far_clip = 100;
-  c->clear_color = engine::rgb(0x0B1436);
   return c;
 }
 
@@ -427,12 +421,10 @@ void build_light_saber(Engine& e) {
 }
 
 shell::CatalogueEntry light_saber_entry() {
-  shell::CatalogueEntry entry;
-  entry.scene = std::string(kLightSaberScene);
-  entry.title = "Light Saber";
-  entry.paint_thumbnail = saber_art::paint_thumbnail;
-  entry.build_scene = build_light_saber;
-  return entry;
+  return {.scene = std::string(kLightSaberScene),
+          .title = "Light Saber",
+          .paint_thumbnail = saber_art::paint_thumbnail,
+          .build_scene = build_light_saber};
 }
 
 }  // namespace toys

@@ -420,7 +420,7 @@ void motion_arcs(Image& img, Vec2 c, float r, float width) {
 
 namespace toys {
 
-void paint_fidget_spinners_thumbnail(engine::Image& img) {
+void spinner_art::paint_thumbnail(engine::Image& img) {
   const float w = float(img.width), h = float(img.height);
   art::fill_vertical_gradient(img, art::backdrop(spinner_art::kBackdrop));
   art::fill(img, art::circle(art::Vec2(w * 0.5f, h * 0.52f), w * 0.46f),

@@ -15,13 +15,6 @@
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 
-namespace toys {
-
-// The menu picture (square, any size).
-void paint_fidget_spinners_thumbnail(engine::Image& img);
-
-}  // namespace toys
-
 namespace toys::spinner_art {
 
 inline constexpr int kDesignCount = 6;
@@ -68,5 +61,8 @@ struct Sounds {
   engine::ClipPtr whirr;  // seamless loop
 };
 [[nodiscard]] Sounds sounds();
+
+// The menu picture (square, any size).
+void paint_thumbnail(engine::Image& img);
 
 }  // namespace toys::spinner_art

@@ -50,14 +50,7 @@ constexpr scene::ItemRowLayout kCards{
     .y = 300, .card = {152, 172}, .step = 170, .face_inset = scene::card_image_inset(152, 152)};
 
 engine::Camera& build_camera(Engine& e) {
-  Object* o = e.create("Main Camera");
-  o->set_tag("MainCamera");
-  o->transform().set_position({0, 0, -10});
-  auto* cam = o->add_component<engine::Camera>();
-  cam->orthographic = true;
-  cam->orthographic_size = kViewHalfHeight;
-  cam->clear_color = art::backdrop(spinner_art::kBackdrop).bottom;
-  return *cam;
+  return *scene::orthographic_camera(e, kViewHalfHeight, art::backdrop(spinner_art::kBackdrop).bottom);
 }
 
 void build_room(Engine& e, engine::Camera& camera) {
@@ -187,12 +180,10 @@ void build_fidget_spinners(Engine& e) {
 }
 
 shell::CatalogueEntry fidget_spinners_entry() {
-  shell::CatalogueEntry entry;
-  entry.scene = std::string(kFidgetSpinnersScene);
-  entry.title = "Fidget Spinners";
-  entry.paint_thumbnail = paint_fidget_spinners_thumbnail;
-  entry.build_scene = build_fidget_spinners;
-  return entry;
+  return {.scene = std::string(kFidgetSpinnersScene),
+          .title = "Fidget Spinners",
+          .paint_thumbnail = spinner_art::paint_thumbnail,
+          .build_scene = build_fidget_spinners};
 }
 
 }  // namespace toys

@@ -322,7 +322,7 @@ namespace toys {
 // A close look at the sheet, offset rows of glossy air bubbles running off
 // the tile's edges, two of them popped flat with a puff of air over the
 // newest one. Laid out on a 320 grid.
-void paint_bubble_wrap_thumbnail(engine::Image& img) {
+void bubble_art::paint_thumbnail(engine::Image& img) {
   const float s = float(std::min(img.width, img.height)) / 320.0f;
   auto P = [s](float x, float y) { return art::Vec2(x * s, y * s); };
 

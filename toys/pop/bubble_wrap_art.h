@@ -15,13 +15,6 @@ namespace engine {
 class ParticleSystem;
 }
 
-namespace toys {
-
-// The menu picture (square, any size).
-void paint_bubble_wrap_thumbnail(engine::Image& img);
-
-}  // namespace toys
-
 namespace toys::bubble_art {
 
 using art::Vec2;
@@ -71,5 +64,8 @@ void style_air(engine::ParticleSystem& air, engine::TexturePtr puff);
 [[nodiscard]] engine::ClipPtr pop_clip();
 // The chime of a finished sheet ("bubble_success").
 [[nodiscard]] engine::ClipPtr success_clip();
+
+// The menu picture (square, any size).
+void paint_thumbnail(engine::Image& img);
 
 }  // namespace toys::bubble_art

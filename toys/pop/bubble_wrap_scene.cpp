@@ -149,12 +149,10 @@ void build_bubble_wrap(Engine& e) {
 }
 
 shell::CatalogueEntry bubble_wrap_entry() {
-  shell::CatalogueEntry entry;
-  entry.scene = std::string(kBubbleWrapScene);
-  entry.title = "Bubble Wrap";
-  entry.paint_thumbnail = paint_bubble_wrap_thumbnail;
-  entry.build_scene = build_bubble_wrap;
-  return entry;
+  return {.scene = std::string(kBubbleWrapScene),
+          .title = "Bubble Wrap",
+          .paint_thumbnail = bubble_art::paint_thumbnail,
+          .build_scene = build_bubble_wrap};
 }
 
 }  // namespace toys
