@@ -21,6 +21,18 @@ engine::Camera* orthographic_camera(engine::Engine& e, float half_height, engine
   return cam;
 }
 
+engine::Camera* perspective_camera(engine::Engine& e, Lens lens, engine::Color clear, engine::Object* parent) {
+  engine::Object* o = e.create("Main Camera", parent ? &parent->transform() : nullptr);
+  o->set_tag("MainCamera");
+  auto* cam = o->add_component<engine::Camera>();
+  cam->orthographic = false;
+  cam->field_of_view = lens.field_of_view;
+  cam->near_clip = lens.near_clip;
+  cam->far_clip = lens.far_clip;
+  cam->clear_color = clear;
+  return cam;
+}
+
 engine::MaterialPtr lit(engine::Color c, float specular, float shininess) {
   auto m = engine::Material::make(c);
   m->specular = specular;
@@ -54,7 +66,9 @@ engine::Object* contact_shadow(engine::Engine& e, std::string name, engine::Obje
                                engine::Vec2 size, float opacity) {
   // One soft blot for every shadow of the scene: painted once, shared.
   const engine::TexturePtr blot =
-      e.service<art::PaintedSprites>().get("contact shadow", [] { return art::Painted{art::soft_shadow_image(96, 96, 1.0f)}; })->texture;
+      e.service<art::PaintedSprites>()
+          .get("contact shadow", [] { return art::Painted{art::soft_shadow_image(96, 96, 1.0f)}; })
+          ->texture;
   engine::Object* o = mesh_object(e, std::move(name), art::floor_quad(size, engine::Color(1, 1, 1, opacity)),
                                   unlit(true, blot), parent, at);
   o->get_component<engine::MeshRenderer>()->sorting_order = -1;

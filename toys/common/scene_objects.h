@@ -14,7 +14,7 @@
 namespace engine {
 class Camera;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace toys::scene {
 
@@ -22,6 +22,16 @@ namespace toys::scene {
 // along +z and showing `half_height` world units above and below its centre.
 engine::Camera* orthographic_camera(engine::Engine& e, float half_height, engine::Color clear,
                                     engine::Vec3 at = engine::Vec3(0, 0, -10));
+
+// How a perspective camera sees.
+struct Lens {
+  float field_of_view = 40;  // degrees, vertical
+  float near_clip = 0.5f;
+  float far_clip = 60;
+};
+// "Main Camera", tagged MainCamera, under `parent` (or at the root): a
+// perspective camera clearing to `clear`; the caller places and aims it.
+engine::Camera* perspective_camera(engine::Engine& e, Lens lens, engine::Color clear, engine::Object* parent = nullptr);
 
 // A lit material with a simple specular highlight.
 [[nodiscard]] engine::MaterialPtr lit(engine::Color c, float specular = 0.35f, float shininess = 32);

@@ -98,14 +98,8 @@ engine::TweenPlayer* build_camera(Engine& e) {
   Object* rig = e.create("Camera Rig");
   rig->transform().set_position({0, 3.0f, -14.8f});
   rig->transform().look_at({0, 1.56f, 0});
-  Object* cam = e.create("Main Camera", &rig->transform());
-  cam->set_tag("MainCamera");
-  auto* c = cam->add_component<engine::Camera>();
-  c->orthographic = false;
-  c->field_of_view = 38;
-  c->near_clip = 0.5f;
-  c->far_clip = 60;
-  c->clear_color = art::backdrop(press_art::kSky).bottom;
+  Object* cam =
+      &scene::perspective_camera(e, {.field_of_view = 38}, art::backdrop(press_art::kSky).bottom, rig)->object();
   return yoyo_tween(cam, engine::TweenSettings::Kind::local_move, {0, -0.09f, 0.05f}, 0.07f);
 }
 

@@ -117,17 +117,10 @@ engine::AnimClipPtr swing_clip(const std::string& name, float from, float to) {
 
 // The camera carries the controller: its animator's events reach it there.
 Object* build_camera(Engine& e) {
-  Object* cam = e.create("Main Camera");
-  cam->set_tag("MainCamera");
+  Object* cam = &scene::perspective_camera(e, {.field_of_view = 40}, rgb(0xDFF1F7))->object();
   const View v = view_at(180);
   cam->transform().set_position(v.position);
   cam->transform().set_euler_angles({kCamPitch, v.yaw, 0});
-  auto* c = cam->add_component<engine::Camera>();
-  c->orthographic = false;
-  c->field_of_view = 40;
-  c->near_clip = 0.5f;
-  c->far_clip = 60;
-  c->clear_color = rgb(0xDFF1F7);
 
   // "Camera" flips at every spawn; the first flip (the first bar, on stand 0) keeps the view.
   auto ctl = std::make_shared<engine::AnimatorController>();

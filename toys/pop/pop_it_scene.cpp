@@ -46,16 +46,10 @@ constexpr scene::ItemRowLayout kCards{
 constexpr float kWashHeight = 2600;
 
 void build_camera(Engine& e) {
-  Object* cam = e.create("Main Camera");
-  cam->set_tag("MainCamera");
-  cam->transform().set_position(kCameraAt);
-  cam->transform().look_at(kCameraLooksAt);
-  auto* c = cam->add_component<engine::Camera>();
-  c->orthographic = false;
-  c->field_of_view = kFieldOfView;
-  c->near_clip = 1;
-  c->far_clip = 60;
-  c->clear_color = art::backdrop(art::Backdrop::lilac).top;
+  engine::Camera* c = scene::perspective_camera(e, {.field_of_view = kFieldOfView, .near_clip = 1},
+                                                art::backdrop(art::Backdrop::lilac).top);
+  c->transform().set_position(kCameraAt);
+  c->transform().look_at(kCameraLooksAt);
 }
 
 void build_lights(Engine& e) {
