@@ -70,7 +70,7 @@ Image scaled_image(const Image& source, int width, int height) {
           for (int k = 0; k < 4; ++k) sum[k] += p[k];
         }
       uint8_t* q = &out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-      for (int k = 0; k < 4; ++k) q[k] = n ? uint8_t((sum[k] + n / 2) / n) : 0;
+      for (int k = 0; k < 4; ++k) q[k] = n ? uint8_t((sum[k] + n / 2) / n) : uint8_t(0);
       q[3] = 255;  // frames are opaque
     }
   }

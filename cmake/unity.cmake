@@ -8,7 +8,7 @@
 set(FB_UNITY_KEEP_OUT
   art/meshes.cpp art/pop_meshes.cpp art/sounds.cpp  # pi, as art/canvas.cpp
   ads/admob.cpp  # reset_inactivity_timer(), as ads/ads_manager.cpp
-  ads/test_ads.cpp  # white, ink, card_pad
+  ads/test_ads.cpp  # white, ink, card_pad, as ads/ads_objects.cpp
   shell/menu_scene.cpp shell/splash_scene.cpp  # ink, candy(), centre, top_left, top_right, as shell/overlay_build.cpp
 )
 

@@ -21,7 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> scenes_of(const std::string& trace) {
+std::vector<std::string> toured_scenes(const std::string& trace) {
   std::vector<std::string> scenes;
   std::istringstream in(trace);
   for (std::string line; std::getline(in, line);) scenes.push_back(json::parse(line)["scene"]);
@@ -76,7 +76,7 @@ TEST(Tour, AHeadlessRunGivenNothingToPlayToursEveryToyIntoOneContactSheet) {
   // Every toy opened from the menu and left for it again.
   std::vector<std::string> visits = {"Splash", "MainMenu"};
   for (const shell::CatalogueEntry& toy : toys::game_catalogue()) visits.insert(visits.end(), {toy.scene, "MainMenu"});
-  EXPECT_EQ(scenes_of(read_file(tmp.file("t.jsonl"))), visits);
+  EXPECT_EQ(toured_scenes(read_file(tmp.file("t.jsonl"))), visits);
 
   // The sheet: a cell per scene, each a picture of its own.
   int w = 0, h = 0, n = 0;
