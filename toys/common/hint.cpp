@@ -8,17 +8,17 @@
 
 namespace toys::scene {
 
-engine::Text* build_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& spec) {
+engine::Text* build_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& hint) {
   namespace ui = shell::ui;
-  engine::Text* t = ui::text(e, spec.name, canvas, spec.text, spec.size, spec.color);
-  ui::place(&t->object(), spec.anchor, spec.at, spec.box);
+  engine::Text* t = ui::text(e, hint.name, canvas, hint.text, hint.size, hint.color);
+  ui::place(&t->object(), hint.anchor, hint.at, hint.box);
   t->bold = true;
   t->raycast_target = false;
-  if (spec.hand_at) {
+  if (hint.hand_at) {
     auto& shell_art = e.service<shell::artwork::ShellArt>();
     engine::UiImage* hand =
-        ui::image(e, "Hint Hand", &t->object(), shell_art.icon(shell::artwork::Glyph::hand, spec.hand_color));
-    ui::place(&hand->object(), engine::Vec2(0.5f), *spec.hand_at, engine::Vec2(spec.hand_size));
+        ui::image(e, "Hint Hand", &t->object(), shell_art.icon(shell::artwork::Glyph::hand, hint.hand_color));
+    ui::place(&hand->object(), engine::Vec2(0.5f), *hint.hand_at, engine::Vec2(hint.hand_size));
     hand->raycast_target = false;
   }
   return t;
@@ -34,9 +34,9 @@ void HintFade::late_update() {
   if (t->color.a <= 0) t->object().set_active(false);
 }
 
-engine::Text* build_fading_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& spec,
+engine::Text* build_fading_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& hint,
                                 std::function<bool()> done, float seconds) {
-  engine::Text* t = build_hint(e, canvas, spec);
+  engine::Text* t = build_hint(e, canvas, hint);
   // On the canvas: the fade keeps running while the hint itself is hidden.
   auto* fade = canvas->add_component<HintFade>();
   fade->hint = t;

@@ -29,7 +29,7 @@ struct HintSpec {
 };
 
 // The hint's text (its hand is a child of it, so it goes with the text).
-engine::Text* build_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& spec);
+engine::Text* build_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& hint);
 
 // Fades the hint out over `seconds` once `done` reads true, then hides it
 // (at once when `seconds` is 0).
@@ -47,7 +47,7 @@ class HintFade : public engine::Behaviour {
 };
 
 // build_hint, with a HintFade on the hint itself.
-engine::Text* build_fading_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& spec,
+engine::Text* build_fading_hint(engine::Engine& e, engine::Object* canvas, const HintSpec& hint,
                                 std::function<bool()> done, float seconds = 0.6f);
 
 }  // namespace toys::scene

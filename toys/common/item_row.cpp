@@ -48,22 +48,22 @@ engine::SpritePtr selected_ring_sprite(engine::Engine& e, Vec2 face) {
   });
 }
 
-ItemRow build_item_row(engine::Engine& e, engine::Object* canvas, const ItemRowSpec& spec) {
+ItemRow build_item_row(engine::Engine& e, engine::Object* canvas, const ItemRowSpec& row) {
   shell::artwork::ShellArt& shell_art = e.service<shell::artwork::ShellArt>();
-  const ItemRowLayout& l = spec.layout;
+  const ItemRowLayout& l = row.layout;
   ItemRow out;
-  out.row = ui::node(e, spec.name, canvas);
-  ui::place(out.row, Vec2(0.5f, 0), Vec2(0, l.y), Vec2(l.step * float(std::max(spec.count, 1)), l.card.y));
+  out.row = ui::node(e, row.name, canvas);
+  ui::place(out.row, Vec2(0.5f, 0), Vec2(0, l.y), Vec2(l.step * float(std::max(row.count, 1)), l.card.y));
   auto* ring_look = out.row->add_component<SelectedItemRing>();
-  ring_look->current = spec.current;
+  ring_look->current = row.current;
   const Vec2 face = l.card - Vec2(2 * l.face_inset);
   const engine::SpritePtr ring = selected_ring_sprite(e, face);
-  const size_t badge_at = badge_child(spec.prefix);
+  const size_t badge_at = badge_child(row.prefix);
 
-  for (int i = 0; i < spec.count; ++i) {
-    const ItemCard card = spec.card ? spec.card(i) : ItemCard{};
+  for (int i = 0; i < row.count; ++i) {
+    const ItemCard card = row.card ? row.card(i) : ItemCard{};
     engine::Button* b = ui::button(e, "Item " + std::to_string(i), out.row, card.face);
-    const float x = (float(i) - float(spec.count - 1) * 0.5f) * l.step;
+    const float x = (float(i) - float(row.count - 1) * 0.5f) * l.step;
     ui::place(&b->object(), Vec2(0.5f), Vec2(x, 0), l.card);
     // The badge goes in at the child place the collection reads it from.
     std::vector<engine::Object*> children;
@@ -86,7 +86,7 @@ ItemRow build_item_row(engine::Engine& e, engine::Object* canvas, const ItemRowS
     halo->object().set_active(false);
     ring_look->rings.emplace_back(&halo->object());
 
-    if (spec.on_pick) b->on_click.add_listener([pick = spec.on_pick, i] { pick(i); });
+    if (row.on_pick) b->on_click.add_listener([pick = row.on_pick, i] { pick(i); });
     out.buttons.push_back(&b->object());
   }
   return out;

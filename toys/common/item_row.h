@@ -54,7 +54,7 @@ struct ItemRow {
   std::vector<engine::Object*> buttons;  // in item order
 };
 
-ItemRow build_item_row(engine::Engine& e, engine::Object* canvas, const ItemRowSpec& spec);
+ItemRow build_item_row(engine::Engine& e, engine::Object* canvas, const ItemRowSpec& row);
 
 // Shows the ring of the current item's card and lifts that card a little.
 class SelectedItemRing : public engine::Behaviour {
