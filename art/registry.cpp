@@ -11,7 +11,9 @@
 namespace art {
 namespace {
 
-std::string name_of(std::string_view path) { return std::filesystem::path(path).filename().string(); }
+std::string name_of(std::string_view path) {
+  return std::filesystem::path(path).filename().string();
+}
 
 }  // namespace
 
@@ -41,9 +43,9 @@ void provide_material(std::string_view path, std::function<engine::Material()> m
 
 void provide_house_assets() {
   const std::pair<const char*, SoundMaker> sounds[] = {
-      {"Sounds/pop", pop_sound},     {"Sounds/click", click_sound}, {"Sounds/thud", thud_sound},
-      {"Sounds/squish", squish_sound}, {"Sounds/crack", crack_sound}, {"Sounds/whoosh", whoosh_sound},
-      {"Sounds/chime", chime_sound}, {"Sounds/splash", splash_sound}, {"Sounds/zap", zap_sound},
+      {"Sounds/pop", pop_sound},       {"Sounds/click", click_sound},   {"Sounds/thud", thud_sound},
+      {"Sounds/squish", squish_sound}, {"Sounds/crack", crack_sound},   {"Sounds/whoosh", whoosh_sound},
+      {"Sounds/chime", chime_sound},   {"Sounds/splash", splash_sound}, {"Sounds/zap", zap_sound},
   };
   for (const auto& [path, make] : sounds) provide_sound(path, make);
   provide_sound("Sounds/hum", [](const SoundOptions& o) { return hum_loop(110, 1, o); });

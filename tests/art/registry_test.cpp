@@ -39,7 +39,8 @@ TEST_F(Registry, ServesATextureASoundAMaterialAndAPlanByName) {
     ++painted;
     return gradient_image(8, 4, {});
   });
-  provide_sprite("Sprites/food0", [] { return circle_sprite(32, tone(Candy::pink)); }, 50);
+  provide_sprite(
+      "Sprites/food0", [] { return circle_sprite(32, tone(Candy::pink)); }, 50);
   provide_sound("Sounds/slime", squish_sound);
   provide_material("Materials/food", [] {
     engine::Material m;
