@@ -79,6 +79,10 @@ const std::vector<OptionDef>& option_table() {
   static const std::vector<OptionDef> table = {
       {"--headless", "", "no window (chosen by itself when there is no display)", flag(&Options::headless)},
       {"--data-dir", "DIR", "where the preference store and event logs live", text(&Options::data_dir)},
+      {"--assets-dir", "DIR",
+       "where the level plans and catalogues are read from (default: assets beside the program; "
+       "also $FIDGETBOX_ASSETS_DIR)",
+       text(&Options::assets_dir)},
       {"--scene", "NAME", "start in that scene", text(&Options::scene)},
       {"--seconds", "S", "quit after S seconds of game time",
        [](Options& o, std::string_view v) -> Error {
@@ -219,6 +223,10 @@ std::string usage() {
     if (left.size() < 26) left.resize(26, ' ');
     text.append(left).append(" ").append(wrapped(s.help, 27, 100)).append("\n");
   }
+  text.append(
+      "\nIn a window the mouse is a finger: hold the left button to touch and drag. For a second\n"
+      "finger, press the right button: it pins a touch where the pointer is, which stays there\n"
+      "until the right button is let go, while the left button goes on touching and dragging.\n");
   return text;
 }
 

@@ -17,6 +17,7 @@ inline constexpr int exit_bad_usage = 2;
 struct Options {
   bool headless = false;
   std::optional<std::filesystem::path> data_dir;  // empty: the user's data folder
+  std::optional<std::filesystem::path> assets_dir;  // empty: the one beside the program
   std::string scene;                              // empty: the first scene
   std::optional<double> seconds;                  // game seconds, then quit
   std::optional<long long> frames;                // frames, then quit
@@ -51,7 +52,7 @@ struct ParsedOptions {
 // with none of the options that say what to play.
 [[nodiscard]] ParsedOptions parse_options(std::span<const std::string_view> args);
 
-// The option list, for --help.
+// The option list and the mouse's fingers, for --help.
 [[nodiscard]] std::string usage();
 
 }  // namespace app

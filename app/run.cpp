@@ -18,6 +18,7 @@
 #include "app/script.h"
 #include "app/timed_input.h"
 #include "app/tour.h"
+#include "art/registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/device/desktop_url.h"
@@ -25,6 +26,7 @@
 #include "engine/input/input.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/resources.h"
 #include "sdk/consent.h"
 #include "sdk/remote_config.h"
 #include "toys/catalogue.h"
@@ -166,6 +168,8 @@ int run(const Options& o) {
     ::setenv("FIDGETBOX_DATA_DIR", o.data_dir->c_str(), 1);
   }
   const std::filesystem::path data_dir = o.data_dir ? *o.data_dir : engine::default_data_dir();
+  if (o.assets_dir) engine::Resources::set_root(*o.assets_dir);
+  art::provide_house_assets();
   if (o.dump_prefs) {
     std::printf("%s\n", prefs_as_json(data_dir).c_str());
     return 0;

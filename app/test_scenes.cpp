@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/ui.h"
 #include "shell/catalogue_entry.h"
 #include "shell/gamemanager.h"
@@ -47,7 +48,8 @@ class Probe final : public engine::Behaviour {
                 {"memory_mb", device.system_memory_mb()},
                 {"reachability", reachability_name(device.reachability())},
                 {"screen", {screen.width, screen.height}},
-                {"random", engine::Random::value()}});
+                {"random", engine::Random::value()},
+                {"assets", engine::Resources::root().string()}});
     tilt_ = e.service<engine::Input>().acceleration();
   }
 

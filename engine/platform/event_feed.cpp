@@ -3,12 +3,19 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 
 namespace engine {
+namespace {
+
+// The pinned mouse finger shares the touch fingers' numbers under a key no touch device uses.
+constexpr int64_t pinned_mouse_key = std::numeric_limits<int64_t>::min();
+
+}  // namespace
 
 int EventFeed::finger_for(int64_t sdl_finger, bool create) {
   for (auto& [id, ours] : fingers_)
@@ -26,6 +33,7 @@ void EventFeed::cancel_all() {
   fingers_.clear();
   if (mouse_down_) input.cancel(0);
   mouse_down_ = false;
+  pinned_ = -1;
   for (int b = 0; b < 3; ++b) input.set_mouse_button(b, false);
 }
 
@@ -55,6 +63,14 @@ EventFeed::Result EventFeed::handle(const SDL_Event& ev) {
       } else if (button == 0 && !down && mouse_down_) {
         mouse_down_ = false;
         input.release(0, p);
+      } else if (button == 1 && down && pinned_ < 0) {
+        pinned_ = finger_for(pinned_mouse_key, true);
+        pinned_at_ = p;
+        input.press(pinned_, p);
+      } else if (button == 1 && !down && pinned_ >= 0) {
+        input.release(pinned_, pinned_at_);  // lifted where it was pinned, wherever the pointer is
+        std::erase_if(fingers_, [&](const auto& f) { return f.second == pinned_; });
+        pinned_ = -1;
       }
       break;
     }

@@ -2,6 +2,10 @@
 // SDL events to the engine: the mouse acts as finger 0 (and as the mouse),
 // touches as fingers 1 and up, Escape and the system back key as "back",
 // window focus and minimising as the application's focus and pause.
+// A mouse has a second finger for toys played with two thumbs: the right
+// button pins a touch where it is pressed, which stays still until that
+// button is let go, while the left button touches and drags as finger 0.
+// The pinned touch takes the lowest free touch number, as a touch would.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,6 +49,8 @@ class EventFeed {
   Letterbox letterbox_ = Letterbox::fit(540, 960, 1080, 1920);
   std::vector<std::pair<int64_t, int>> fingers_;  // SDL finger id to ours
   bool mouse_down_ = false;
+  int pinned_ = -1;  // the right button's finger while it is held
+  Vec2 pinned_at_{0.0f};
 };
 
 }  // namespace engine

@@ -3,7 +3,8 @@
 //   NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Type, field, ...)               every field required
 //   NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, field, ...)  missing fields keep their defaults
 // (the second reads like the record serialisers of such engines). Reading never throws: malformed
-// text, a wrong type or a missing required field logs under "json" and returns false.
+// text, a wrong type or a missing required field logs (under "json" for text, under "resources"
+// with the path for a file) and returns false.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -19,30 +20,48 @@ template <class T>
   return nlohmann::json(value).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Fills out from text and returns true; otherwise leaves out untouched and puts the reason in why.
+template <class T>
+[[nodiscard]] bool parse_json_record(std::string_view text, T& out, std::string& why) {
+  // The parser and the field conversions of the macros report a problem only by throwing; it stops here.
+  try {
+    T value = nlohmann::json::parse(text).template get<T>();
+    out = std::move(value);
+    return true;
+  } catch (const nlohmann::json::parse_error& e) {
+    why = std::string("not valid JSON: ") + e.what();
+  } catch (const nlohmann::json::exception& e) {
+    why = std::string("does not fit the record: ") + e.what();
+  }
+  return false;
+}
+
 // Fills out from text; out is left untouched on failure.
 template <class T>
 [[nodiscard]] bool from_json_string(std::string_view text, T& out) {
-  auto j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    Log::warning("json", "not valid JSON");
-    return false;
-  }
-  // The field conversions of the macros report a mismatch only by throwing; it stops here.
-  try {
-    T value = j.template get<T>();
-    out = std::move(value);
-    return true;
-  } catch (const nlohmann::json::exception& e) {
-    Log::warning("json", std::string("does not fit the record: ") + e.what());
-    return false;
-  }
+  std::string why;
+  if (parse_json_record(text, out, why)) return true;
+  Log::warning("json", why);
+  return false;
 }
 
 // A record from a resource path (see Resources), e.g. load_json_record("LevelDatas/Level1", level).
+// A missing or malformed file is one log line naming the path and the reason, and false.
 template <class T>
 [[nodiscard]] bool load_json_record(std::string_view path, T& out) {
-  auto text = Resources::load_text(path);
-  return text && from_json_string(*text, out);
+  auto text = Resources::load_text(path);  // says itself why there is none
+  if (!text) return false;
+  std::string why;
+  if (parse_json_record(*text, out, why)) return true;
+  Log::warning("resources", std::string(path) + ": " + why);
+  return false;
+}
+
+// The record at path, or fallback (an empty record unless given) when it cannot be read.
+template <class T>
+[[nodiscard]] T load_json_record_or(std::string_view path, T fallback = T{}) {
+  (void)load_json_record(path, fallback);  // left as it was on failure
+  return fallback;
 }
 
 }  // namespace engine

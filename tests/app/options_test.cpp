@@ -14,6 +14,8 @@ TEST(Options, EveryOptionLandsInItsField) {
   const ParsedOptions p = parse({"--headless",
                                  "--data-dir",
                                  "/tmp/d",
+                                 "--assets-dir",
+                                 "/tmp/a",
                                  "--scene",
                                  "Menu",
                                  "--seconds",
@@ -45,6 +47,7 @@ TEST(Options, EveryOptionLandsInItsField) {
   const Options& o = p.options;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.data_dir, std::filesystem::path("/tmp/d"));
+  EXPECT_EQ(o.assets_dir, std::filesystem::path("/tmp/a"));
   EXPECT_EQ(o.scene, "Menu");
   EXPECT_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.frames, 90);

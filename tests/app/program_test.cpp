@@ -161,8 +161,10 @@ TEST_F(Program, DeviceOptionsAndTheSeedReachTheGame) {
     return lines.empty() ? json() : lines.front();
   };
   const json told = start_line(
-      run({"--headless", "--scene", "Probe", "--frames", "2", "--memory-mb", "512", "--offline", "--seed", "7"}));
+      run({"--headless", "--scene", "Probe", "--frames", "2", "--memory-mb", "512", "--offline", "--seed", "7",
+           "--assets-dir", file("plans")}));
   EXPECT_EQ(told["memory_mb"], 512);
+  EXPECT_EQ(told["assets"], file("plans"));
   EXPECT_EQ(told["reachability"], "not_reachable");
 
   // No --headless: with no display the program chooses it and says so.
@@ -173,6 +175,11 @@ TEST_F(Program, DeviceOptionsAndTheSeedReachTheGame) {
   EXPECT_EQ(defaults["reachability"], "via_local_area_network");
   EXPECT_EQ(defaults["screen"], json({1080, 1920}));
   EXPECT_EQ(defaults["random"], told["random"]);
+  // The build installs the assets beside the program, which finds them there.
+  const std::filesystem::path installed = defaults["assets"].get<std::string>();
+  EXPECT_EQ(installed.filename(), "assets");
+  EXPECT_EQ(installed.parent_path().filename(), "app");
+  EXPECT_TRUE(std::filesystem::is_regular_file(installed / "LevelDatas/Level1.json")) << installed;
 
   const json other_seed = start_line(run({"--headless", "--scene", "Probe", "--frames", "2", "--seed", "8"}));
   EXPECT_NE(other_seed["random"], told["random"]);

@@ -84,19 +84,106 @@ TEST_F(Assets, LoadingAMissingAssetLogsIt) {
   EXPECT_TRUE(log.contains("Texts/none"));
 }
 
-TEST(ResourcesRoot, SetterBeatsEnvironmentBeatsBuild) {
+TEST(ResourcesRoot, SetterBeatsEnvironmentBeatsTheInstalledFolder) {
   Resources::set_root({});
   {
     test::ScopedEnv env("FIDGETBOX_ASSETS_DIR", nullptr);
+    // A test program has no assets installed beside it: the source tree's serve.
+    ASSERT_FALSE(std::filesystem::exists(Resources::beside_program()));
     EXPECT_EQ(Resources::root(), Resources::built_in_root());
   }
   EXPECT_EQ(Resources::built_in_root().filename(), "assets");
+  EXPECT_EQ(Resources::beside_program().filename(), "assets");
   test::ScopedEnv env("FIDGETBOX_ASSETS_DIR", "/from/env");
   EXPECT_EQ(Resources::root(), "/from/env");
   Resources::set_root("/from/setter");
   EXPECT_EQ(Resources::root(), "/from/setter");
   Resources::set_root({});
   EXPECT_EQ(Resources::root(), "/from/env");
+}
+
+// --- Assets made in code ---
+
+struct Swatch {
+  int shade = 0;
+};
+struct Tune {
+  int notes = 0;
+};
+
+class Provided : public testing::Test {
+ protected:
+  ~Provided() override { Resources::forget_provided(); }
+};
+
+TEST_F(Provided, AMakerRunsOnTheFirstLoadOnlyAndEachTypeHasItsOwnNames) {
+  int made = 0;
+  Resources::provide<Swatch>("Textures/sky", [&] {
+    ++made;
+    return std::make_shared<Swatch>(Swatch{7});
+  });
+  Resources::provide<const Tune>("Textures/sky", [] { return std::make_shared<const Tune>(Tune{3}); });
+  EXPECT_EQ(made, 0) << "providing costs nothing";
+  EXPECT_TRUE(Resources::provides<Swatch>("Textures/./sky"));
+  auto first = Resources::load<Swatch>("Textures/sky");
+  auto again = Resources::load<Swatch>("Textures/../Textures/sky");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->shade, 7);
+  EXPECT_EQ(first, again);
+  EXPECT_EQ(made, 1);
+  auto tune = Resources::load<const Tune>("Textures/sky");
+  ASSERT_TRUE(tune);
+  EXPECT_EQ(tune->notes, 3);
+
+  // A maker may load the assets it is made of.
+  Resources::provide<Tune>("Sounds/pair", [] {
+    return std::make_shared<Tune>(Tune{2 * Resources::load<const Tune>("Textures/sky")->notes});
+  });
+  EXPECT_EQ(Resources::load<Tune>("Sounds/pair")->notes, 6);
+
+  // A new maker replaces the old one and what it made.
+  Resources::provide<Swatch>("Textures/sky", [] { return std::make_shared<Swatch>(Swatch{9}); });
+  EXPECT_EQ(Resources::load<Swatch>("Textures/sky")->shade, 9);
+  EXPECT_EQ(first->shade, 7) << "a holder keeps what it had";
+}
+
+TEST_F(Provided, WhatCannotBeServedIsOneLineAndNull) {
+  Resources::provide<Swatch>("Sprites/dot", [] { return std::make_shared<Swatch>(); });
+  Resources::provide<Swatch>("Sprites/none", [] { return std::shared_ptr<Swatch>(); });
+  struct Case {
+    const char* path;
+    const char* line;
+  } cases[] = {
+      {"Sprites/missing", "nothing provided as Sprites/missing"},
+      {"Sprites/none", "the maker of Sprites/none made nothing"},
+      {"../Sprites/dot", "outside the assets folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    LogCapture log;
+    EXPECT_FALSE(Resources::load<Swatch>(c.path));
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains(c.line)) << log.lines()[0].text;
+  }
+  LogCapture log;
+  EXPECT_FALSE(Resources::load<Tune>("Sprites/dot"));
+  EXPECT_TRUE(log.contains("another kind of asset"));
+  EXPECT_FALSE(Resources::provides<Tune>("Sprites/dot"));
+}
+
+TEST_F(Provided, UnusedAssetsUnloadAndAreMadeAgainOnTheNextLoad) {
+  int made = 0;
+  Resources::provide<Swatch>("Textures/a", [&] { return std::make_shared<Swatch>(Swatch{++made}); });
+  Resources::provide<Swatch>("Textures/b", [&] { return std::make_shared<Swatch>(Swatch{++made}); });
+  auto held = Resources::load<Swatch>("Textures/a");
+  (void)Resources::load<Swatch>("Textures/b");
+  EXPECT_EQ(Resources::unload_unused(), 1u) << "only the one nobody holds";
+  EXPECT_EQ(Resources::load<Swatch>("Textures/a"), held);
+  EXPECT_EQ(Resources::load<Swatch>("Textures/b")->shade, 3);
+  Resources::forget_provided();
+  LogCapture log;
+  EXPECT_FALSE(Resources::load<Swatch>("Textures/a"));
+  EXPECT_EQ(held->shade, 1);
 }
 
 }  // namespace
