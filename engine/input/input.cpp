@@ -75,15 +75,13 @@ void Input::claim(int finger) {
   } else {
     const auto it = std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.finger_id == finger; });
     if (it == touches_.end()) return;
+    // A finger the world saw in an earlier frame reads as lifted for the rest
+    // of this one; claimed in the frame it landed, it never shows.
+    const auto& seen = world_.touches();
+    const bool world_saw = it->phase != TouchPhase::began &&
+                           std::any_of(seen.begin(), seen.end(), [finger](const Touch& t) { return t.finger_id == finger; });
+    if (world_saw) c.lift_sample = sample_index_;
   }
-  // The world has seen the finger when its view shows it now (a claim made
-  // after game code read this frame's touches): it reads that as a lift.
-  const auto& seen = world_.touches();
-  const bool world_saw = finger == mouse_pointer ? world_.mouse_button(0)
-                                                 : std::any_of(seen.begin(), seen.end(), [finger](const Touch& t) {
-                                                     return t.finger_id == finger;
-                                                   });
-  if (world_saw) c.lift_sample = sample_index_;
   claims_.push_back(c);
   world_.rebuild();
 }

@@ -27,6 +27,7 @@ bool WorldInput::mouse_button_up(int button) const {
 
 void WorldInput::begin_sample() {
   held_before_ = held_;
+  position_before_ = mouse_position_;
 }
 
 void WorldInput::rebuild() {
@@ -49,7 +50,7 @@ void WorldInput::rebuild() {
         held_ = true;
       }
     // A mouse that fingers on the UI alone drive stays where the world last saw it.
-    if (driver) mouse_position_ = driver->position;
+    mouse_position_ = driver ? driver->position : position_before_;
     return;
   }
   // A claimed mouse reads up: if the world saw it held, that is its lift.

@@ -4,8 +4,8 @@
 // It is the Input service's touches and mouse less every claimed finger (one
 // that landed on the UI, or that a panel took): such a finger never shows
 // here, for its whole life, even after it slides off the UI. A finger the
-// world had already seen when it was claimed reads as lifted (ended) for the
-// rest of that frame and is gone the next, and a canceled touch reads as
+// world saw in an earlier frame reads as lifted (ended) for the rest of the
+// frame it is claimed in and is gone the next, and a canceled touch reads as
 // ended too: whatever a touch began, the world always sees it end.
 //
 // While the first touch drives the mouse (Input::mouse_follows_touch), the
@@ -44,7 +44,7 @@ class WorldInput {
   const Input& input_;
   std::vector<Touch> touches_;
   bool held_ = false, held_before_ = false;  // button 0
-  Vec2 mouse_position_{0.0f};
+  Vec2 mouse_position_{0.0f}, position_before_{0.0f};
 };
 
 }  // namespace engine
