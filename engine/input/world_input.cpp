@@ -8,8 +8,8 @@ namespace engine {
 const Touch& WorldInput::get_touch(int index) const {
   static const Touch none{};
   if (index < 0 || index >= touch_count()) {
-    Log::warning("input", "world get_touch(" + std::to_string(index) + ") with " + std::to_string(touch_count()) +
-                              " touches");
+    Log::warning("input",
+                 "world get_touch(" + std::to_string(index) + ") with " + std::to_string(touch_count()) + " touches");
     return none;
   }
   return touches_[size_t(index)];

@@ -25,10 +25,10 @@ using Feed = std::function<void(Input&)>;
 
 struct WorldCase {
   std::string name;
-  std::vector<Feed> fed;       // before each frame
-  std::vector<bool> claim;     // finger 0 claimed in that frame, after the sample (where the UI claims)
+  std::vector<Feed> fed;    // before each frame
+  std::vector<bool> claim;  // finger 0 claimed in that frame, after the sample (where the UI claims)
   std::vector<std::optional<TouchPhase>> seen;  // finger 0 in the world's view
-  std::string mouse;           // button 0 in the world's view per frame: d down, h held, u up, - none
+  std::string mouse;                            // button 0 in the world's view per frame: d down, h held, u up, - none
 };
 
 TEST(WorldInputView, ClaimsCancelsAndTheMouseFrameByFrame) {
@@ -39,17 +39,31 @@ TEST(WorldInputView, ClaimsCancelsAndTheMouseFrameByFrame) {
   auto slide = [](Input& i) { i.move(0, B); };
   auto lift = [](Input& i) { i.release(0, B); };
   const std::vector<WorldCase> cases = {
-      {"unclaimed, the world sees what the input sees", {press, slide, lift, nothing},
-       {false, false, false, false}, {P::began, P::moved, P::ended, none}, "dhu-"},
-      {"claimed as it lands: never seen, sliding on or lifting", {press, slide, lift, nothing},
-       {true, false, false, false}, {none, none, none, none}, "----"},
-      {"claimed later: it lifts for the world once, then stays out", {press, slide, nothing, lift, nothing},
-       {false, true, false, false, false}, {P::began, P::ended, none, none, none}, "du---"},
-      {"canceled: read as a lift", {press, [](Input& i) { i.cancel(0); }, nothing}, {false, false, false},
-       {P::began, P::ended, none}, "du-"},
+      {"unclaimed, the world sees what the input sees",
+       {press, slide, lift, nothing},
+       {false, false, false, false},
+       {P::began, P::moved, P::ended, none},
+       "dhu-"},
+      {"claimed as it lands: never seen, sliding on or lifting",
+       {press, slide, lift, nothing},
+       {true, false, false, false},
+       {none, none, none, none},
+       "----"},
+      {"claimed later: it lifts for the world once, then stays out",
+       {press, slide, nothing, lift, nothing},
+       {false, true, false, false, false},
+       {P::began, P::ended, none, none, none},
+       "du---"},
+      {"canceled: read as a lift",
+       {press, [](Input& i) { i.cancel(0); }, nothing},
+       {false, false, false},
+       {P::began, P::ended, none},
+       "du-"},
       {"the claim ends with the finger: the same finger landing again is seen",
-       {press, lift, nothing, press, lift}, {true, false, false, false, false},
-       {none, none, none, P::began, P::ended}, "---du"},
+       {press, lift, nothing, press, lift},
+       {true, false, false, false, false},
+       {none, none, none, P::began, P::ended},
+       "---du"},
   };
   for (const WorldCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,7 +71,8 @@ TEST(WorldInputView, ClaimsCancelsAndTheMouseFrameByFrame) {
     Input& in = e.service<Input>();
     size_t frame = 0;
     e.add_stage(
-        Stage::input, [&] {
+        Stage::input,
+        [&] {
           if (c.claim[frame]) in.claim(0);
         },
         -50);

@@ -27,7 +27,9 @@ constexpr double kCardLeft = 90, kCardRight = 990, kCardBottom = 390, kCardTop =
 
 class Picture {
  public:
-  explicit Picture(const std::string& path) { pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels_, 3)); }
+  explicit Picture(const std::string& path) {
+    pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels_, 3));
+  }
   [[nodiscard]] bool loaded() const { return pixels_ != nullptr; }
   // Of the pixels under the card, the share whose colour moved by more than `by` (sum over channels).
   [[nodiscard]] double changed_under_card(const Picture& other, int by) const {
@@ -54,14 +56,16 @@ class Picture {
 // Settled toy, card, switches, slides, card closed, settled again.
 std::string card_script(const std::string& before, const std::string& after) {
   std::ostringstream s;
-  s << "at 2.0 screenshot " << before << "\n" << "at 2.2 tap " << kSettingButton << "\n";
+  s << "at 2.0 screenshot " << before << "\n"
+    << "at 2.2 tap " << kSettingButton << "\n";
   double t = 2.4;
   for (double y : kSwitchY) s << "at " << (t += 0.3) << " tap " << kSwitchX << " " << y << "\n";
   // Across the card one way and down it the other, as a player trying the toy behind it would.
   s << "at 3.6 drag 150 1000 930 1000 0.4\n"
     << "at 4.1 drag 300 1400 800 500 0.4\n"
     << "at 4.6 down 0 540 760\n";
-  for (int i = 1; i <= 8; ++i) s << "at " << 4.6 + 0.04 * i << " move 0 " << 540 - 40 * i << " " << 760 + 30 * i << "\n";
+  for (int i = 1; i <= 8; ++i)
+    s << "at " << 4.6 + 0.04 * i << " move 0 " << 540 - 40 * i << " " << 760 + 30 * i << "\n";
   s << "at 5.0 up 0 220 1000\n"
     << "at 5.2 tap " << kClose << "\n"
     << "at 6.0 screenshot " << after << "\n";
