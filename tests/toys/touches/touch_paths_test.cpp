@@ -2,6 +2,7 @@
 // canceled touch, and an ad-panel block in the middle of a drag or a hold,
 // each leave the toy released and playable; and after a paused interstitial
 // timer (an ad that never showed) the first tap only ends the block.
+// Touches land where the toy's parts are on screen.
 //
 // Each toy says where its touch goes and what it holds: a held toy (the press
 // button, the knife, the spinner, the ignition) reads 1 while held; a popping
@@ -109,7 +110,7 @@ class ToyTouchPaths : public ::testing::TestWithParam<ToyPath> {
   }
   void open(const std::string& scene) {
     ASSERT_TRUE(run_.hold(scene));
-    frames(3 * run_.fps());  // past the opening camera swings and hints
+    frames(2 * run_.fps());  // past the opening camera swing
     ASSERT_EQ(e().active_scene_name(), scene);
     // The interstitial timer stays far from its own block while the test sets one.
     ads::UserInactivityChecker::instance->time = 0;
@@ -136,62 +137,62 @@ class ToyTouchPaths : public ::testing::TestWithParam<ToyPath> {
   int next_ = 0;
 };
 
-TEST_P(ToyTouchPaths, ACanceledTouchReleasesAndTheNextTouchPlays) {
+// One visit of the toy plays the three paths in turn; each ends with a touch that plays.
+TEST_P(ToyTouchPaths, CancelsAndBlocksReleaseAndTheNextTouchPlays) {
   const ToyPath& toy = GetParam();
   open(toy.scene);
-  engage(0);
-  const int held = state();
-  input().cancel(0);
-  frames(2);
-  EXPECT_EQ(state(), toy.holds ? 0 : held) << "released by the cancel";
-  engage(0);
-  input().release(0, spot());
-  frames(2);
-}
-
-TEST_P(ToyTouchPaths, AnAdPanelBlockMidDragReleasesAndTheNextTouchPlays) {
-  const ToyPath& toy = GetParam();
-  open(toy.scene);
-  engage(0);
-  const int held = state();
-  block(true);
-  frames(2);
-  EXPECT_EQ(state(), toy.holds ? 0 : held) << "released by the block";
-  input().move(0, spot());
-  frames(2);
-  block(false);
-  // The finger that was down through the block stays out of the toy until it lifts.
-  input().move(0, spot());
-  frames(2);
-  EXPECT_EQ(state(), toy.holds ? 0 : held) << "a finger from the block reached the toy";
-  input().release(0, spot());
-  frames(2);
-  engage(1);
-  input().release(1, spot());
-  frames(2);
-}
-
-TEST_P(ToyTouchPaths, AfterAnAdThatNeverShowedTheFirstTapOnlyEndsTheBlock) {
-  const ToyPath& toy = GetParam();
-  open(toy.scene);
-  // The timer paused on its interstitial request, which had no fill: the block waits for a touch.
-  ads::UserInactivityChecker& timer = *ads::UserInactivityChecker::instance;
-  timer.isadshow = true;
-  timer.israteus = false;
-  block(true);
-  const int before = state();
-  const Vec2 at = spot();
-  input().press(0, at);
-  frames(1);
-  input().move(0, at + Vec2(2, 0));  // a tap seldom stays still
-  frames(1);
-  EXPECT_FALSE(ads::AdCaller::_inst->isAdPanelOPen) << "the tap ends the block";
-  EXPECT_EQ(state(), toy.holds ? 0 : before) << "the tap that ended the block reached the toy";
-  input().release(0, spot());
-  frames(2);
-  engage(0);
-  input().release(0, spot());
-  frames(2);
+  {
+    SCOPED_TRACE("a canceled touch");
+    engage(0);
+    const int held = state();
+    input().cancel(0);
+    frames(2);
+    EXPECT_EQ(state(), toy.holds ? 0 : held) << "released by the cancel";
+    engage(0);
+    input().release(0, spot());
+    frames(2);
+  }
+  {
+    SCOPED_TRACE("an ad-panel block mid-drag");
+    engage(0);
+    const int held = state();
+    block(true);
+    frames(2);
+    EXPECT_EQ(state(), toy.holds ? 0 : held) << "released by the block";
+    input().move(0, spot());
+    frames(2);
+    block(false);
+    // The finger that was down through the block stays out of the toy until it lifts.
+    input().move(0, spot());
+    frames(2);
+    EXPECT_EQ(state(), toy.holds ? 0 : held) << "a finger from the block reached the toy";
+    input().release(0, spot());
+    frames(2);
+    engage(1);
+    input().release(1, spot());
+    frames(2);
+  }
+  {
+    SCOPED_TRACE("the first tap after an ad that never showed");
+    // The timer paused on its interstitial request, which had no fill: the block waits for a touch.
+    ads::UserInactivityChecker& timer = *ads::UserInactivityChecker::instance;
+    timer.isadshow = true;
+    timer.israteus = false;
+    block(true);
+    const int before = state();
+    const Vec2 at = spot();
+    input().press(0, at);
+    frames(1);
+    input().move(0, at + Vec2(2, 0));  // a tap seldom stays still
+    frames(1);
+    EXPECT_FALSE(ads::AdCaller::_inst->isAdPanelOPen) << "the tap ends the block";
+    EXPECT_EQ(state(), toy.holds ? 0 : before) << "the tap that ended the block reached the toy";
+    input().release(0, spot());
+    frames(2);
+    engage(0);
+    input().release(0, spot());
+    frames(2);
+  }
 }
 
 std::string toy_name(const ::testing::TestParamInfo<ToyPath>& info) {
