@@ -80,7 +80,7 @@ TEST_P(SettingsCardOverToy, TouchesOnTheCardNeverReachTheToy) {
   const std::string before = tmp.file("before.png"), after = tmp.file("after.png");
   write_file(tmp.file("s.txt"), card_script(before, after));
   const AppResult r = run_app({"--headless", "--data-dir", data, "--scene", GetParam(), "--script", tmp.file("s.txt"),
-                               "--seconds", "6.1", "--fps", "30", "--seed", "5"},
+                               "--seconds", "6.1", "--fps", "20", "--seed", "5"},
                               AppEnv{data, false, true});
   ASSERT_EQ(r.status, 0) << r.err;
 
