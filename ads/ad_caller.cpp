@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/device/device.h"
+#include "engine/input/input.h"
 
 namespace ads {
 
@@ -15,10 +16,24 @@ void AdCaller::awake() {
   _inst = this;
   _timeTake = time;
   engine().service<engine::Device>().set_sleep_timeout(engine::sleep_never);
+  block_stage_ = engine().add_stage(
+      engine::Stage::input, [this] { claim_blocked_fingers(); }, input_block_order);
 }
 
 void AdCaller::on_destroy() {
   if (_inst == this) _inst = nullptr;
+  if (block_stage_ != 0) engine().remove_stage(block_stage_);
+  block_stage_ = 0;
+}
+
+// Toys test the flag as well; the claims keep a finger that was down during
+// the block (the tap that releases a paused timer among them) out of the
+// world once the flag drops, whichever of them updates first.
+void AdCaller::claim_blocked_fingers() {
+  if (!isAdPanelOPen) return;
+  engine::Input& input = engine().service<engine::Input>();
+  for (const engine::Touch& t : input.touches()) input.claim(t.finger_id);
+  input.claim(engine::Input::mouse_pointer);
 }
 
 void AdCaller::callads2() {

@@ -12,6 +12,8 @@ class AdCaller : public engine::Behaviour {
   static inline AdCaller* _inst = nullptr;
 
   // True while the interstitial warning, an interstitial or the rate-us panel is up.
+  // Every finger down meanwhile is taken from the world for its life
+  // (Input::claim), the tap that ends the block included.
   bool isAdPanelOPen = false;
   // Cool-down of callads, seconds.
   float time = 30;
@@ -29,6 +31,14 @@ class AdCaller : public engine::Behaviour {
  protected:
   void awake() override;
   void on_destroy() override;
+
+ private:
+  void claim_blocked_fingers();
+  int block_stage_ = 0;
 };
+
+// Where the block takes its fingers in the input stage: after the UI has
+// seen them and before colliders get pointer events.
+inline constexpr int input_block_order = -10;
 
 }  // namespace ads

@@ -10,6 +10,8 @@ namespace engine {
 void collect_pointer_samples(const Input& input, std::vector<PointerSample>& out) {
   out.clear();
   for (const Touch& t : input.touches()) {
+    // A claimed finger is not the world's: a press it made here ends as it leaves.
+    if (input.is_claimed(t.finger_id)) continue;
     PointerSample s;
     s.pointer_id = t.finger_id;
     s.screen_position = t.position;
@@ -24,7 +26,7 @@ void collect_pointer_samples(const Input& input, std::vector<PointerSample>& out
     out.push_back(s);
   }
   // The mouse stands in only for itself: while a finger is down it merely echoes it.
-  if (!out.empty()) return;
+  if (!input.touches().empty() || input.is_claimed(Input::mouse_pointer)) return;
   PointerSample m;
   m.pointer_id = -1;
   m.screen_position = input.mouse_position();

@@ -11,7 +11,9 @@
 //   up            when that press ends, wherever the pointer is,
 //   click         after up, when the press also ends over the same object.
 // A sample the UI already used (`consumed`) finds nothing under the pointer and
-// starts no press; a press already under way still gets its up.
+// starts no press; a press already under way still gets its up. A finger
+// claimed for its life (Input::claim) gives no samples at all: a press it had
+// made ends as the pointer leaves, without a click.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -76,7 +78,7 @@ class Input;
 
 // This frame's pointers as the input model sees them: each touch, and the mouse
 // (pointer -1) while no finger is down and its first button is involved. A
-// pointer the UI took reads consumed.
+// pointer the UI took reads consumed; a claimed one is left out.
 void collect_pointer_samples(const Input& input, std::vector<PointerSample>& out);
 
 // What lies under a pointer: the object that gets the events, the collider hit

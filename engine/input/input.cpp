@@ -16,7 +16,7 @@ bool contains(const std::vector<int>& v, int x) {
 }
 }  // namespace
 
-Input::Input(Engine& engine) : engine_(engine) {
+Input::Input(Engine& engine) : engine_(engine), world_(*this) {
   stage_token_ = engine_.add_stage(
       Stage::input, [this] { sample(); }, sample_order);
 }
@@ -64,6 +64,44 @@ void Input::set_consumed(int finger, bool consumed) {
 }
 bool Input::is_consumed(int finger) const {
   return contains(consumed_, finger);
+}
+
+void Input::claim(int finger) {
+  if (find_claim(finger)) return;
+  Claim c;
+  c.finger = finger;
+  if (finger == mouse_pointer) {
+    if (!held_[0]) return;
+  } else {
+    const auto it = std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.finger_id == finger; });
+    if (it == touches_.end()) return;
+    // A finger the world saw in an earlier frame reads as lifted for the rest
+    // of this one; claimed in the frame it landed, it never shows.
+    const auto& seen = world_.touches();
+    const bool world_saw = it->phase != TouchPhase::began &&
+                           std::any_of(seen.begin(), seen.end(), [finger](const Touch& t) { return t.finger_id == finger; });
+    if (world_saw) c.lift_sample = sample_index_;
+  }
+  claims_.push_back(c);
+  world_.rebuild();
+}
+
+bool Input::is_claimed(int finger) const {
+  return find_claim(finger) != nullptr;
+}
+
+const Input::Claim* Input::find_claim(int finger) const {
+  for (const Claim& c : claims_)
+    if (c.finger == finger) return &c;
+  return nullptr;
+}
+
+void Input::drop_finished_claims() {
+  // A finger's claim ends with its touch; the mouse's when its button is up.
+  std::erase_if(claims_, [this](const Claim& c) {
+    if (c.finger == mouse_pointer) return !held_[0];
+    return std::none_of(touches_.begin(), touches_.end(), [&c](const Touch& t) { return t.finger_id == c.finger; });
+  });
 }
 
 // ---------------------------------------------------------------- feeding
@@ -182,6 +220,8 @@ void Input::update_mouse_from_touch() {
 
 void Input::sample() {
   const double now = engine_.time().unscaled_time();
+  ++sample_index_;
+  world_.begin_sample();
   consumed_.clear();
   touched_this_sample_.clear();
   mouse_button_changed_ = false;
@@ -191,6 +231,7 @@ void Input::sample() {
     t.phase = TouchPhase::stationary;
     t.delta_position = Vec2(0.0f);
   }
+  drop_finished_claims();  // before new presses, which may reuse a finger id
   held_before_ = held_;
   mouse_before_ = mouse_position_;
 
@@ -213,6 +254,7 @@ void Input::sample() {
   held_ = fed_buttons_;
   pointer_delta_ = mouse_position_ - mouse_before_;
   if (mouse_follows_touch_ && !touches_.empty()) update_mouse_from_touch();
+  world_.rebuild();
 }
 
 }  // namespace engine

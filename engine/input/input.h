@@ -17,6 +17,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/input/touch.h"
+#include "engine/input/world_input.h"
 
 namespace engine {
 
@@ -62,6 +63,20 @@ class Input {
   void set_consumed(int finger, bool consumed);
   [[nodiscard]] bool is_consumed(int finger) const;
 
+  // --- Claims: a finger taken from the world for the rest of its life ---
+  // The UI claims a finger that lands on it; a panel that swallows input
+  // claims every finger down while it is up. A claimed finger stays out of
+  // world() and of collider pointer events until it lifts, wherever it
+  // slides. The mouse is pointer mouse_pointer; its claim lasts until its
+  // first button is up. Claiming a finger that is not down does nothing.
+  static constexpr int mouse_pointer = -1;
+  void claim(int finger);
+  [[nodiscard]] bool is_claimed(int finger) const;
+
+  // What game code reads: touches and the mouse without the claimed fingers,
+  // a canceled touch read as a lift (see world_input.h).
+  [[nodiscard]] const WorldInput& world() const { return world_; }
+
   // --- Feeding: queued, applied at the next sample ---
   void press(int finger, Vec2 position);
   void move(int finger, Vec2 position);
@@ -87,6 +102,11 @@ class Input {
     double ended_at = -1e9;
     int count = 0;
   };
+  struct Claim {
+    int finger = 0;
+    // The sample in which the world last saw the finger and must see it lift; -1: it never saw it.
+    long long lift_sample = -1;
+  };
   static constexpr int button_count = 3;
   static constexpr int mouse_channel = -1000000;  // mouse events share one channel
 
@@ -95,6 +115,9 @@ class Input {
   Touch* find_touch(int finger);
   bool changed_this_sample(int finger) const;
   void update_mouse_from_touch();
+  void drop_finished_claims();
+  [[nodiscard]] const Claim* find_claim(int finger) const;
+  friend class WorldInput;
 
   Engine& engine_;
   int stage_token_ = 0;
@@ -102,6 +125,9 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<int> touched_this_sample_;  // fingers that began, ended or canceled this sample
   std::vector<int> consumed_;
+  std::vector<Claim> claims_;
+  long long sample_index_ = 0;
+  WorldInput world_;
   LastTap last_tap_;
 
   std::array<bool, button_count> fed_buttons_{};  // as fed by the platform

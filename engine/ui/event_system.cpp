@@ -8,6 +8,8 @@
 
 namespace engine {
 
+static_assert(mouse_pointer_id == Input::mouse_pointer, "the UI and the input service name the mouse alike");
+
 namespace {
 
 bool live(Component* c) {
@@ -233,6 +235,8 @@ void EventSystem::process_pointer(int id, Vec2 position, Vec2 delta, Phase phase
     input_.set_consumed(id, true);
     if (id == mouse_driver_) input_.set_consumed(mouse_pointer_id, true);
   }
+  // A press that lands on the UI is the UI's until it lifts, wherever it slides.
+  if (phase == Phase::began && hit) input_.claim(id);
 }
 
 void EventSystem::release(Pointer& p, Object* hit, bool canceled, bool keep_hover) {

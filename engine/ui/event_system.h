@@ -7,7 +7,9 @@
 // UI before colliders: a pointer over a UI graphic, or one whose press began
 // on the UI, is marked consumed in the Input service for that frame
 // (Input::set_consumed(finger, true)); world picking must skip consumed
-// fingers. It runs in Stage::input at input_order, so anything that reads
+// fingers. A press that lands on the UI is also claimed (Input::claim) for
+// the finger's whole life, so the world never sees it. It runs in
+// Stage::input at input_order, so anything that reads
 // Input::is_consumed must run later (a later order in Stage::input, or any
 // later stage). The mouse, read when no finger is down, is pointer
 // mouse_pointer_id; it also reads consumed while the finger that drives it is.

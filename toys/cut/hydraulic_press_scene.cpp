@@ -17,7 +17,9 @@
 #include "engine/ui/ui.h"
 #include "shell/sounds_manager.h"
 #include "shell/ui_build.h"
+#include "toys/common/ad_panel.h"
 #include "toys/common/hint.h"
+#include "toys/common/input_block.h"
 #include "toys/common/light_rig.h"
 #include "toys/common/scene_objects.h"
 #include "toys/cut/hydraulic_press.h"
@@ -334,11 +336,16 @@ void build_ui(Engine& e, HydrolicPressMover& mover) {
 
   auto* trigger = face->object().add_component<engine::EventTrigger>();
   const engine::Handle<HydrolicPressMover> h_mover(&mover);
+  // A press while the ad panel is up (the tap that ends the block among them) moves nothing.
   trigger->add(engine::EventTriggerType::pointer_down, [h_mover](engine::PointerEventData&) {
-    if (h_mover) h_mover->GiveInput(true);
+    if (h_mover && !ad_panel_open()) h_mover->GiveInput(true);
   });
   trigger->add(engine::EventTriggerType::pointer_up, [h_mover](engine::PointerEventData&) {
     if (h_mover) h_mover->GiveInput(false);
+  });
+  // The block lets go of the player's hold; a finished object's own run to the bed goes on.
+  scene::release_on_block(mover.object(), [h_mover] {
+    if (h_mover && !h_mover->AllDone) h_mover->GiveInput(false);
   });
   mover.eventTrigger = trigger;
   add_press_button_look(*face, *trigger, mover, look.up, look.down);

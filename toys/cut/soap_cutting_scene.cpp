@@ -22,6 +22,7 @@
 #include "engine/ui/ui.h"
 #include "shell/ui_build.h"
 #include "toys/common/hint.h"
+#include "toys/common/input_block.h"
 #include "toys/common/item_row.h"
 #include "toys/common/light_rig.h"
 #include "toys/common/scene_objects.h"
@@ -278,6 +279,10 @@ KnifeDrag* build_knife(Engine& e, Vec3 at) {
   drag->obj = knife;
   drag->main = shine;
   drag->savedValue = kSoapKnifeMaxZ;
+  // The block drops the knife, as a lift does.
+  scene::release_on_block(*grip, [h = engine::Handle<KnifeDrag>(drag)] {
+    if (h) h->ismove = false;
+  });
   return drag;
 }
 

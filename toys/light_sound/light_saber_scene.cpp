@@ -16,6 +16,7 @@
 #include "shell/ui_build.h"
 #include "toys/common/backdrop.h"
 #include "toys/common/hint.h"
+#include "toys/common/input_block.h"
 #include "toys/common/item_row.h"
 #include "toys/common/scene_objects.h"
 #include "toys/light_sound/light_saber.h"
@@ -255,6 +256,12 @@ void build_ignition(Engine& e, Object* panel, LightSaberUIManager& uim, LightSab
   });
   trigger->add(engine::EventTriggerType::pointer_up, [h, hl](engine::PointerEventData&) {
     if (hl) hl->held = false;
+    if (h) h->OnLightSaberButtonRemoved();
+  });
+  // The ad panel's block lets go of the button as a lift would; the lift that comes later changes nothing.
+  scene::release_on_block(*node, [h, hl] {
+    if (!hl || !hl->held) return;
+    hl->held = false;
     if (h) h->OnLightSaberButtonRemoved();
   });
 }

@@ -5,7 +5,6 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
 #include "engine/physics2d/colliders2d.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
@@ -14,6 +13,7 @@
 #include "shell/switches.h"
 #include "toys/common/ad_panel.h"
 #include "toys/common/drag_home.h"
+#include "toys/common/touch_input.h"
 
 namespace toys {
 
@@ -48,7 +48,7 @@ void MakeSpinner::update() {
   engine::Engine& e = engine();
   const engine::Camera* cam = engine::Camera::main(e);
   if (!cam) return;
-  const engine::Input& input = e.service<engine::Input>();
+  const engine::WorldInput& input = scene::touch_input(e);
   const engine::Vec2 screen = input.mouse_position();
   const engine::Vec3 centre = transform().position();
   engine::Rigidbody2D* body = rb.get();

@@ -118,7 +118,9 @@ class SpinnerManager : public engine::Behaviour {
 // Drags its object with the pointer: a press remembers where the object was
 // and how far from the pointer it sits, a drag keeps that offset. While an ad
 // panel is up a press turns the object's box collider off for good (when the
-// object may return to its place), so it takes no more presses in the scene.
+// object may return to its place), so it takes no more presses in the scene;
+// in the game the panel's block keeps fingers from colliders, so only a
+// pointer dispatched by hand gets that far.
 class SpinnerDrag : public engine::Cloneable<SpinnerDrag>, public engine::PointerListener {
  public:
   bool is_allowed_to_return = true;

@@ -3,7 +3,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/input/input.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
@@ -14,6 +13,7 @@
 #include "shell/switches.h"
 #include "toys/common/ad_panel.h"
 #include "toys/common/counter_text.h"
+#include "toys/common/touch_input.h"
 
 namespace toys {
 
@@ -57,7 +57,7 @@ void BubbleWrapPopController::GiveFreshLooks() {
 
 void BubbleWrapPopController::update() {
   if (ad_panel_open() || !IsControlled) return;
-  const engine::Input& input = engine().service<engine::Input>();
+  const engine::WorldInput& input = scene::touch_input(engine());
   if (input.touch_count() == 0) return;
   const engine::Touch& touch = input.get_touch(0);
   if (touch.phase != engine::TouchPhase::began && touch.phase != engine::TouchPhase::moved) return;

@@ -6,7 +6,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
-#include "engine/input/input.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/render/camera.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -15,6 +14,7 @@
 #include "shell/gamemanager.h"
 #include "shell/switches.h"
 #include "toys/common/ad_panel.h"
+#include "toys/common/touch_input.h"
 
 namespace toys {
 
@@ -88,7 +88,7 @@ void PopController::start() {
 void PopController::update() {
   if (ad_panel_open()) return;
   engine::Engine& e = engine();
-  const engine::Input& input = e.service<engine::Input>();
+  const engine::WorldInput& input = scene::touch_input(e);
   if (!isControllable || input.touch_count() == 0) return;
   const engine::TouchPhase phase = input.get_touch(0).phase;
   if (phase != engine::TouchPhase::began && phase != engine::TouchPhase::moved) return;

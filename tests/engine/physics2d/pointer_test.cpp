@@ -1,5 +1,6 @@
 // Pointer events on 2D colliders through the main camera.
 #include "engine/physics2d/pointer_dispatch2d.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "tests/engine/physics2d/world_fixture.h"
 
@@ -131,6 +132,31 @@ TEST_F(PointerTest, AFramesPointersLeaveWhenMissing) {
   pointers.dispatch_pointers(std::span<const PointerSample>(&s, 1));
   pointers.dispatch_pointers({});
   EXPECT_EQ(rec->events, (Events{"enter", "down", "up", "exit"}));
+}
+
+// Fed from the input service: a finger claimed as it lands (as the UI claims
+// one) never reaches the collider; one claimed after it pressed lets go
+// without a click, and the mouse that echoes a claimed finger stays out too.
+TEST_F(PointerTest, ClaimedFingersGiveNoPointerEvents) {
+  pointers.set_feed_from_input(true);
+  Input& in = e.service<Input>();
+  const int claimer = e.add_stage(
+      Stage::input, [&in] { in.claim(0); }, -50);
+  in.press(0, over);
+  step(2);
+  in.release(0, over);
+  step(2);
+  EXPECT_TRUE(rec->events.empty()) << rec->events.size();
+  e.remove_stage(claimer);
+
+  in.press(1, over);
+  step(2);
+  in.claim(1);
+  in.move(1, over + Vec2(5, 0));
+  step(1);
+  in.release(1, over);
+  step(2);
+  EXPECT_EQ(rec->events, (Events{"enter", "down", "drag", "up", "exit"}));
 }
 
 }  // namespace

@@ -75,16 +75,23 @@ TEST_F(Events, UiConsumesThePointerBeforeColliders) {
   EXPECT_FALSE(input().is_consumed(1));
   EXPECT_TRUE(events().is_pointer_over_ui(0));
   EXPECT_FALSE(events().is_pointer_over_ui(1));
-  // A press that began on the UI stays the UI's when the finger slides off.
+  // A press that began on the UI stays the UI's when the finger slides off,
+  // claimed for its life: the world's view never shows it.
   move({700, 700}, 0);
   EXPECT_TRUE(input().is_consumed(0));
+  EXPECT_TRUE(input().is_claimed(0));
+  ASSERT_EQ(input().world().touch_count(), 1);
+  EXPECT_EQ(input().world().get_touch(0).finger_id, 1);
   up({700, 700}, 0);
   EXPECT_TRUE(input().is_consumed(0));
-  // A press that began elsewhere is the world's until it crosses the UI.
+  // A press that began elsewhere is the world's until it crosses the UI, and
+  // the world keeps it while it does.
   move({150, 150}, 1);
   EXPECT_TRUE(input().is_consumed(1));
+  EXPECT_FALSE(input().is_claimed(1));
   move({800, 800}, 1);
   EXPECT_FALSE(input().is_consumed(1));
+  EXPECT_EQ(input().world().touch_count(), 1);
 }
 
 TEST_F(Events, ClickNeedsDownAndUpOnTheSameButton) {

@@ -92,22 +92,26 @@ TEST_F(SpinnerDragTest, FollowsTheFingerAtItsOffsetAndRaisesItsEvents) {
   EXPECT_EQ(moves, before + 1);
 }
 
-TEST_F(SpinnerDragTest, APressUnderTheAdPanelTurnsTheColliderOffForGood) {
+// The block takes every finger down while it is up, so a press under the
+// panel never reaches the drag (nor turns its collider off), and the press
+// that follows the panel works.
+TEST_F(SpinnerDragTest, APressUnderTheAdPanelNeverReachesTheDrag) {
   roller->play();
   caller->isAdPanelOPen = true;
   h.touch_down(0, screen({1, -1, 0}));
   h.run_frames(1);
-  EXPECT_FALSE(box->enabled());
-  EXPECT_FALSE(roller->is_playing());
+  caller->isAdPanelOPen = false;  // lifted while the finger is still down: it stays out
+  h.touch_move(0, screen({2, -1, 0}));
+  h.run_frames(1);
+  EXPECT_TRUE(box->enabled());
+  EXPECT_TRUE(roller->is_playing());
   EXPECT_EQ(downs, 0);
-  h.touch_up(0, screen({1, -1, 0}));
+  h.touch_up(0, screen({2, -1, 0}));
   h.run_frames(1);
 
-  caller->isAdPanelOPen = false;
   h.touch_down(0, screen({1, -1, 0}));
   h.run_frames(1);
-  EXPECT_EQ(downs, 0);
-  EXPECT_FALSE(box->enabled());
+  EXPECT_EQ(downs, 1);
 }
 
 TEST_F(SpinnerDragTest, WithoutLeaveToReturnAPressUnderThePanelChangesNothing) {

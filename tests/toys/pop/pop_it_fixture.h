@@ -150,6 +150,10 @@ class PopItFixture : public ::testing::Test {
     auto* counter = e.create("Counter", &canvas->transform())->add_component<engine::Text>();
     Object* wash = e.create("Filler", &canvas->transform());
     auto* image = wash->add_component<engine::UiImage>();
+    // As in the game, the wash and the counter take no touches: a touch on a
+    // raycast target is the UI's, and the board would never see it.
+    image->raycast_target = false;
+    counter->raycast_target = false;
     auto ctl = std::make_shared<engine::AnimatorController>();
     ctl->add_bool(kFillerParameter);
     ctl->add_state("Idle", nullptr);
