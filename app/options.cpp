@@ -79,6 +79,9 @@ const std::vector<OptionDef>& option_table() {
   static const std::vector<OptionDef> table = {
       {"--headless", "", "no window (chosen by itself when there is no display)", flag(&Options::headless)},
       {"--data-dir", "DIR", "where the preference store and event logs live", text(&Options::data_dir)},
+      {"--cache-dir", "DIR",
+       "where painted pictures are kept between runs (default: $FIDGETBOX_CACHE_DIR, else the user's cache folder)",
+       text(&Options::cache_dir)},
       {"--scene", "NAME", "start in that scene", text(&Options::scene)},
       {"--seconds", "S", "quit after S seconds of game time",
        [](Options& o, std::string_view v) -> Error {
