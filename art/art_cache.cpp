@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -181,6 +184,10 @@ fs::path default_art_cache_dir() {
 }
 
 void use_art_cache(const fs::path& folder) {
+  // The cache's pictures are written often and read back once each: a quick
+  // PNG (one row filter, short match search) rather than the smallest.
+  stbi_write_png_compression_level = 2;
+  stbi_write_force_png_filter = 1;
   CacheState& s = state();
   std::lock_guard lock(s.guard);
   s.folder = folder.empty() ? fs::path() : folder / ("art-" + std::string(art_version()));
@@ -213,22 +220,23 @@ std::optional<Painted> load_cached_art(std::string_view key) {
   return decode_png(folder / entry.file, entry);
 }
 
-void store_cached_art(std::string_view key, const Painted& picture) {
+namespace {
+
+void write_entry(const std::string& key, const Painted& picture) {
   const engine::Image& image = picture.image;
-  if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return;
   const fs::path folder = art_cache_folder();
   if (folder.empty()) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  Entry e{hex(fnv1a(key.data(), key.size())) + ".png", image.width, image.height,
-          checksum(image.rgba), picture.border};
+  Entry e{hex(fnv1a(key.data(), key.size())) + ".png", image.width, image.height, checksum(image.rgba),
+          picture.border};
   const std::string png = encode_png(image);
   if (png.empty() || !write_atomically(folder / e.file, png)) return;
   Index merged;
   {
     IndexLock lock(folder);
     merged = read_index(folder);
-    merged[std::string(key)] = e;
+    merged[key] = e;
     if (!write_atomically(folder / index_name, index_text(merged))) return;
   }
   CacheState& s = state();
@@ -237,6 +245,83 @@ void store_cached_art(std::string_view key, const Painted& picture) {
     s.index = std::move(merged);
     s.index_read = true;
   }
+}
+
+// Writes pictures on a thread of its own (encoding a PNG costs about what
+// painting it did); what is queued at exit is still written.
+class Writer {
+ public:
+  ~Writer() {
+    {
+      std::lock_guard lock(guard_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void post(std::string key, Painted picture) {
+    {
+      std::lock_guard lock(guard_);
+      queue_.emplace_back(std::move(key), std::move(picture));
+      if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+    }
+    wake_.notify_one();
+  }
+  void drain() {
+    std::unique_lock lock(guard_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(guard_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      auto [key, picture] = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      write_entry(key, picture);
+      lock.lock();
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+  std::mutex guard_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::pair<std::string, Painted>> queue_;
+  std::thread thread_;
+  bool stopping_ = false;
+  bool busy_ = false;
+};
+
+Writer& writer() {
+  static Writer w;
+  return w;
+}
+
+std::atomic<bool> writing_behind{false};
+
+}  // namespace
+
+void write_art_in_background(bool on) {
+  writing_behind = on;
+  if (!on) writer().drain();
+}
+
+void finish_art_writes() {
+  writer().drain();
+}
+
+void store_cached_art(std::string_view key, const Painted& picture) {
+  const engine::Image& image = picture.image;
+  if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return;
+  if (art_cache_folder().empty()) return;
+  if (writing_behind)
+    writer().post(std::string(key), picture);
+  else
+    write_entry(std::string(key), picture);
 }
 
 Painted cached_art(std::string_view key, const std::function<Painted()>& paint) {

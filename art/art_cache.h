@@ -46,6 +46,13 @@ void use_art_cache(const std::filesystem::path& folder);
 // Keeps the picture under key (quietly does nothing when the cache is off or the disk refuses).
 void store_cached_art(std::string_view key, const Painted& picture);
 
+// Whether stores are written on a writer thread of their own (the program) or
+// before store_cached_art returns (the default). Pictures queued are written
+// before the process ends; turning it off waits for them.
+void write_art_in_background(bool on);
+// Waits until every picture queued is written.
+void finish_art_writes();
+
 // The kept picture, or else paint() kept for next time. Safe on any thread.
 [[nodiscard]] Painted cached_art(std::string_view key, const std::function<Painted()>& paint);
 

@@ -34,34 +34,35 @@ bool overlaps(Span a, Span b, float margin) {
 }  // namespace
 
 void ThumbnailSlot::awake() {
-  if (auto* img = get_component<engine::UiImage>()) shown_alpha_ = img->color.a;
+  image_ = get_component<engine::UiImage>();
+  rect_ = get_component<engine::RectTransform>();
+  if (image_) shown_alpha_ = image_->color.a;
 }
 
 void ThumbnailSlot::update() {
-  auto* img = get_component<engine::UiImage>();
-  if (!img || !img->sprite) return;
+  engine::UiImage* img = image_.get();
+  if (!img || !img->sprite || img->sprite.get() == settled_) return;
   const engine::SpritePtr& sprite = img->sprite;
   if (!sprite->texture && !resolve(sprite)) {
     img->color.a = 0;  // the card shows until the picture does
     return;
   }
-  if (fading_ != sprite.get()) {
-    img->color.a = shown_alpha_;
-    return;
-  }
-  fade_ = std::min(1.0f, fade_ + engine().time().unscaled_delta_time() / std::max(1e-3f, fade_seconds));
+  if (fading_ == sprite.get())
+    fade_ = std::min(1.0f, fade_ + engine().time().unscaled_delta_time() / std::max(1e-3f, fade_seconds));
+  else
+    fade_ = 1;
   img->color.a = shown_alpha_ * fade_;
+  if (fade_ >= 1) settled_ = sprite.get();
 }
 
 bool ThumbnailSlot::resolve(const engine::SpritePtr& sprite) {
   // The view: the root canvas' rect, in the same world space as ours.
   engine::Transform* root = &transform();
   while (root->parent()) root = root->parent();
-  auto* root_rect = root->object().get_component<engine::RectTransform>();
-  auto* own = get_component<engine::RectTransform>();
-  if (!root_rect || !own) return false;
-  const auto [vx, vy] = extent(*root_rect);
-  const auto [ox, oy] = extent(*own);
+  if (!view_ || &view_->transform() != root) view_ = root->object().get_component<engine::RectTransform>();
+  if (!view_ || !rect_) return false;
+  const auto [vx, vy] = extent(*view_);
+  const auto [ox, oy] = extent(*rect_);
   const float screen = vy.hi - vy.lo;
   if (!overlaps(ox, vx, 0) || !overlaps(oy, vy, screen)) return false;
   request_thumbnail(engine(), sprite);

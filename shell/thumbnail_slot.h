@@ -6,6 +6,8 @@
 // thumbnails_wait()), a picture that arrives while in view fades in.
 #include "engine/core/component.h"
 #include "engine/render/texture.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 
 namespace shell {
 
@@ -21,9 +23,12 @@ class ThumbnailSlot : public engine::Cloneable<ThumbnailSlot> {
   // Starts the picture near the view and gives it its texture in view; true once it has one.
   bool resolve(const engine::SpritePtr& sprite);
 
-  float shown_alpha_ = 1;         // the image's own alpha, when its picture shows
-  const void* fading_ = nullptr;  // the sprite fading in, if any
-  float fade_ = 1;                // its progress
+  engine::Handle<engine::UiImage> image_;
+  engine::Handle<engine::RectTransform> rect_, view_;  // ours and the root canvas'
+  float shown_alpha_ = 1;             // the image's own alpha, when its picture shows
+  const void* fading_ = nullptr;      // the sprite fading in, if any
+  float fade_ = 1;                    // its progress
+  const void* settled_ = nullptr;     // the sprite shown in full: nothing to do while it is shown
 };
 
 }  // namespace shell

@@ -36,6 +36,7 @@ class ArtCache : public ::testing::Test {
     art::use_art_cache(root_);
   }
   ~ArtCache() override {
+    art::write_art_in_background(false);
     art::use_art_cache({});
     art::set_paint_workers(0);
     std::error_code ec;
@@ -138,6 +139,7 @@ TEST_F(ArtCache, OffItPaintsEveryTimeAndWritesNothing) {
 
 TEST_F(ArtCache, PaintersOnWorkersStoringAtOnceKeepEveryPicture) {
   art::set_paint_workers(4);
+  art::write_art_in_background(true);
   constexpr int count = 24;
   std::vector<std::shared_future<engine::Image>> jobs;
   for (int i = 0; i < count; ++i)
@@ -145,6 +147,7 @@ TEST_F(ArtCache, PaintersOnWorkersStoringAtOnceKeepEveryPicture) {
       return art::cached_art("p" + std::to_string(i), [i] { return art::Painted{pattern(24, 24, i)}; }).image;
     }));
   for (int i = 0; i < count; ++i) EXPECT_EQ(jobs[size_t(i)].get().rgba, pattern(24, 24, i).rgba);
+  art::write_art_in_background(false);  // waits for the writes
   next_run();
   for (int i = 0; i < count; ++i) {
     SCOPED_TRACE(i);

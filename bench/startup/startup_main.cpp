@@ -1,0 +1,181 @@
+// Start-up with a full menu (75 tiles: the real toys and stand-ins painted
+// like them) and the menu's scroll.
+//
+//   Start/SCENE/cold|warm  the program started as a process until it quits after
+//                          the scene's first frame (--scene SCENE --frames 1),
+//                          with an empty picture cache or one the first start
+//                          filled; over_floor_ms is what the scene adds to a start
+//                          that shows nothing (the Boot scene's median)
+//   MenuScroll/cold|warm   the menu scrolled from top to bottom in 600 frames,
+//                          in process, as in a window (thumbnails fade in and a
+//                          frame never waits); max_frame_ms and p99_frame_ms
+//                          are the frames' wall times
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/storm_run.h"
+#include "art/art_cache.h"
+#include "art/paint_workers.h"
+#include "bench/startup/stand_ins.h"
+#include "bench/toy_frames/frame_stats.h"
+#include "engine/core/log.h"
+#include "engine/ui/scroll_rect.h"
+#include "shell/catalogue_entry.h"
+#include "shell/main_menu_controller.h"
+#include "toys/catalogue.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path scratch(const std::string& name) {
+  return fs::temp_directory_path() / ("fidgetbox-bench-startup-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Runs the full-menu program to its end; its wall time in seconds (negative when it failed).
+double start_once(const std::string& scene, const fs::path& cache, const fs::path& data) {
+  std::vector<std::string> args{FB_FULL_MENU_BINARY, "--headless", "--scene", scene, "--frames", "1",
+                                "--cache-dir", cache.string(), "--data-dir", data.string()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envs;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view s(*e);
+    if (!s.starts_with("DISPLAY=") && !s.starts_with("WAYLAND_DISPLAY=")) envs.emplace_back(s);
+  }
+  envs.emplace_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> envp;
+  for (auto& s : envs) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const auto begin = Clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A warm start that shows nothing: what every start costs before any scene.
+double floor_seconds() {
+  static const double floor = [] {
+    const fs::path cache = scratch("floor-cache"), data = scratch("floor-data");
+    std::vector<double> runs;
+    for (int i = 0; i < 7; ++i) runs.push_back(start_once("Boot", cache, data));
+    fs::remove_all(cache);
+    fs::remove_all(data);
+    return median(runs);
+  }();
+  return floor;
+}
+
+void Start(benchmark::State& state, const std::string& scene, bool warm) {
+  const fs::path cache = scratch("cache"), data = scratch("data");
+  fs::remove_all(cache);
+  if (warm && start_once(scene, cache, data) < 0) state.SkipWithError("the program failed");
+  std::vector<double> runs;
+  for (auto _ : state) {
+    if (!warm) fs::remove_all(cache);
+    const double s = start_once(scene, cache, data);
+    if (s < 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+    runs.push_back(s);
+    state.SetIterationTime(s);
+  }
+  state.counters["median_ms"] = median(runs) * 1e3;
+  state.counters["over_floor_ms"] = (median(runs) - floor_seconds()) * 1e3;
+  fs::remove_all(cache);
+  fs::remove_all(data);
+}
+
+void MenuScroll(benchmark::State& state, bool warm) {
+  constexpr int frames = 600;
+  const fs::path cache = scratch("scroll-cache");
+  fs::remove_all(cache);
+  if (warm) (void)start_once("MainMenu", cache, scratch("scroll-data"));
+  bench::FrameStats stats;
+  for (auto _ : state) {
+    if (!warm) fs::remove_all(cache);
+    art::use_art_cache(cache);
+    art::set_paint_workers(art::suggested_paint_workers());
+    shell::set_thumbnails_wait(false);  // as in a window
+    std::vector<double> samples;
+    {
+      app::StormRun run(1);
+      bench::use_full_catalogue(run.engine());
+      run.hold("MainMenu");
+      for (int i = 0; i < 3; ++i) run.step();  // the menu's first frames (not what scrolling costs)
+      engine::ScrollRect* scroll = shell::MainMenuController::instance->s_bar.get();
+      for (int f = 0; f < frames; ++f) {
+        const auto begin = Clock::now();
+        scroll->set_vertical_normalized_position(1.0f - float(f + 1) / float(frames));
+        run.step();
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+      }
+    }
+    stats = bench::summarise(samples);
+    state.SetIterationTime(stats.max_ms / 1e3);
+    art::set_paint_workers(0);
+    art::use_art_cache({});
+    shell::set_thumbnails_wait(true);
+  }
+  state.counters["max_frame_ms"] = stats.max_ms;
+  state.counters["p99_frame_ms"] = stats.p99_ms;
+  state.counters["median_frame_ms"] = stats.median_ms;
+  fs::remove_all(cache);
+  fs::remove_all(scratch("scroll-data"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::Log::set_echo(false);
+  std::vector<std::string> scenes{"Boot", "MainMenu"};
+  for (const shell::CatalogueEntry& entry : toys::game_catalogue()) scenes.push_back(entry.scene);
+  for (const std::string& scene : scenes)
+    for (const bool warm : {false, true})
+      benchmark::RegisterBenchmark(("Start/" + scene + (warm ? "/warm" : "/cold")).c_str(),
+                                   [scene, warm](benchmark::State& s) { Start(s, scene, warm); })
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(5);
+  for (const bool warm : {false, true})
+    benchmark::RegisterBenchmark(warm ? "MenuScroll/warm" : "MenuScroll/cold",
+                                 [warm](benchmark::State& s) { MenuScroll(s, warm); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
