@@ -6,6 +6,10 @@
 //                          with an empty picture cache or one the first start
 //                          filled; over_floor_ms is what the scene adds to a start
 //                          that shows nothing (the Boot scene's median)
+//   SplashToMenu/cold|warm in process: the splash played at its real pace (the
+//                          paint workers use its wait), then the wall time from
+//                          the frame its wait ends in to the end of the menu's
+//                          first frame
 //   MenuScroll/cold|warm   the menu scrolled from top to bottom in 600 frames,
 //                          in process, as in a window (thumbnails fade in and a
 //                          frame never waits); max_frame_ms and p99_frame_ms
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/storm_run.h"
@@ -33,6 +38,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "shell/catalogue_entry.h"
 #include "shell/main_menu_controller.h"
+#include "shell/splash.h"
 #include "toys/catalogue.h"
 
 extern char** environ;
@@ -117,6 +123,61 @@ void Start(benchmark::State& state, const std::string& scene, bool warm) {
   fs::remove_all(data);
 }
 
+// Turns the picture cache and the paint workers on as the program does, for a run in process.
+struct ProgramArt {
+  ProgramArt(const fs::path& cache, bool window) {
+    art::use_art_cache(cache);
+    art::write_art_in_background(true);
+    art::set_paint_workers(art::suggested_paint_workers());
+    shell::set_thumbnails_wait(!window);
+  }
+  ~ProgramArt() {
+    art::write_art_in_background(false);
+    art::set_paint_workers(0);
+    art::use_art_cache({});
+    shell::set_thumbnails_wait(true);
+  }
+};
+
+void SplashToMenu(benchmark::State& state, bool warm) {
+  const fs::path cache = scratch("splash-cache");
+  fs::remove_all(cache);
+  if (warm) (void)start_once("MainMenu", cache, scratch("splash-data"));
+  const double fps = 60;
+  for (auto _ : state) {
+    if (!warm) fs::remove_all(cache);
+    ProgramArt art_on(cache, false);
+    app::StormRun run(1, int(fps));
+    bench::use_full_catalogue(run.engine());
+    run.hold("Splash");
+    run.release_hold();
+    const shell::Splash* splash = run.engine().find_object_of_type<shell::Splash>();
+    const double wait = splash ? splash->splashtime : 0;
+    auto paced = Clock::now();
+    Clock::time_point wait_over{};
+    bool timing = false;
+    for (int f = 0; f < int(fps * (wait + 2)); ++f) {
+      const double t = double(f + 1) / fps;  // game time at the end of this frame
+      if (!timing && t >= wait) {
+        timing = true;
+        wait_over = Clock::now();
+      }
+      if (!timing) {  // the splash's frames at their real pace
+        paced += std::chrono::microseconds(int64_t(1e6 / fps));
+        std::this_thread::sleep_until(paced);
+      }
+      const bool was_menu = run.engine().active_scene_name() == "MainMenu";
+      run.step();
+      if (was_menu) break;  // the menu's first whole frame is done
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - wait_over).count();
+    if (run.engine().active_scene_name() != "MainMenu") state.SkipWithError("the menu did not open");
+    state.SetIterationTime(seconds);
+  }
+  fs::remove_all(cache);
+  fs::remove_all(scratch("splash-data"));
+}
+
 void MenuScroll(benchmark::State& state, bool warm) {
   constexpr int frames = 600;
   const fs::path cache = scratch("scroll-cache");
@@ -125,9 +186,7 @@ void MenuScroll(benchmark::State& state, bool warm) {
   bench::FrameStats stats;
   for (auto _ : state) {
     if (!warm) fs::remove_all(cache);
-    art::use_art_cache(cache);
-    art::set_paint_workers(art::suggested_paint_workers());
-    shell::set_thumbnails_wait(false);  // as in a window
+    ProgramArt art_on(cache, true);  // as in a window
     std::vector<double> samples;
     {
       app::StormRun run(1);
@@ -144,9 +203,6 @@ void MenuScroll(benchmark::State& state, bool warm) {
     }
     stats = bench::summarise(samples);
     state.SetIterationTime(stats.max_ms / 1e3);
-    art::set_paint_workers(0);
-    art::use_art_cache({});
-    shell::set_thumbnails_wait(true);
   }
   state.counters["max_frame_ms"] = stats.max_ms;
   state.counters["p99_frame_ms"] = stats.p99_ms;
@@ -168,6 +224,12 @@ int main(int argc, char** argv) {
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(5);
+  for (const bool warm : {false, true})
+    benchmark::RegisterBenchmark(warm ? "SplashToMenu/warm" : "SplashToMenu/cold",
+                                 [warm](benchmark::State& s) { SplashToMenu(s, warm); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
   for (const bool warm : {false, true})
     benchmark::RegisterBenchmark(warm ? "MenuScroll/warm" : "MenuScroll/cold",
                                  [warm](benchmark::State& s) { MenuScroll(s, warm); })
