@@ -7,12 +7,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace art {
@@ -183,6 +184,24 @@ fs::path default_art_cache_dir() {
   return {};
 }
 
+namespace {
+
+// Other builds' pictures unused for a week go: a folder that sees new builds
+// would otherwise keep every old version.
+void prune_old_versions(const fs::path& folder, const fs::path& ours) {
+  std::error_code ec;
+  const auto week_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 7);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path p = it->path();
+    if (p == ours || !p.filename().string().starts_with("art-")) continue;
+    std::error_code time_ec;
+    const auto written = fs::last_write_time(p / index_name, time_ec);
+    if (time_ec || written < week_ago) fs::remove_all(p, time_ec);
+  }
+}
+
+}  // namespace
+
 void use_art_cache(const fs::path& folder) {
   // The cache's pictures are written often and read back once each: a quick
   // PNG (one row filter, short match search) rather than the smallest.
@@ -193,6 +212,7 @@ void use_art_cache(const fs::path& folder) {
   s.folder = folder.empty() ? fs::path() : folder / ("art-" + std::string(art_version()));
   s.index_read = false;
   s.index.clear();
+  if (!folder.empty()) prune_old_versions(folder, s.folder);
 }
 
 fs::path art_cache_folder() {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -125,6 +126,23 @@ TEST_F(ArtCache, ADamagedCacheIsRepaintedAndRewrittenNeverTrusted) {
     EXPECT_EQ(get(c.what, img).image.rgba, img.rgba);
     EXPECT_EQ(paints_, 2);  // and rewritten: read back this time
   }
+}
+
+TEST_F(ArtCache, OtherBuildsPicturesGoOnceUnusedForAWeek) {
+  const auto version_folder = [&](const std::string& name, std::chrono::hours age) {
+    fs::create_directories(root_ / name);
+    std::ofstream(root_ / name / "index.txt") << "\n";
+    fs::last_write_time(root_ / name / "index.txt", fs::file_time_type::clock::now() - age);
+  };
+  version_folder("art-old", std::chrono::hours(24 * 8));
+  version_folder("art-recent", std::chrono::hours(24 * 2));
+  version_folder("other", std::chrono::hours(24 * 30));  // not the cache's
+  (void)get("x", pattern(4, 4, 0));
+  next_run();
+  EXPECT_FALSE(fs::exists(root_ / "art-old"));
+  EXPECT_TRUE(fs::exists(root_ / "art-recent"));
+  EXPECT_TRUE(fs::exists(root_ / "other"));
+  EXPECT_TRUE(art::load_cached_art("x"));  // ours stays
 }
 
 TEST_F(ArtCache, OffItPaintsEveryTimeAndWritesNothing) {
