@@ -154,6 +154,13 @@ int report(int code, const std::string& reason) {
 }
 
 int run(const Options& o, const std::function<void(engine::Engine&)>& after_scenes) {
+  // Painting and writing pictures end with the run, before the process tears down.
+  struct ArtWork {
+    ~ArtWork() {
+      art::stop_paint_workers();
+      art::finish_art_writes();
+    }
+  } art_work;
   SceneTrace trace;          // outlives the engine, which keeps its listener
   ScratchFolder tour_store;  // outlives the engine, which may write its store last
   engine::Engine e;

@@ -50,6 +50,9 @@ CacheState& state() {
   return s;
 }
 
+class Writer;
+Writer& writer();
+
 uint64_t fnv1a(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
   const auto* p = static_cast<const unsigned char*>(data);
   for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
@@ -203,6 +206,10 @@ void prune_old_versions(const fs::path& folder, const fs::path& ours) {
 }  // namespace
 
 void use_art_cache(const fs::path& folder) {
+  // The state, then the writer, are made before any paint worker, so that at
+  // exit the workers finish first, then the writer, while the state is there.
+  (void)state();
+  (void)writer();
   // The cache's pictures are written often and read back once each: a quick
   // PNG (one row filter, short match search) rather than the smallest.
   stbi_write_png_compression_level = 2;
@@ -267,11 +274,16 @@ void write_entry(const std::string& key, const Painted& picture) {
   }
 }
 
+// Set once the writer is gone at exit: a paint worker finishing late writes
+// its picture itself (namespace scope: it outlives every static object).
+std::atomic<bool> writer_gone{false};
+
 // Writes pictures on a thread of its own (encoding a PNG costs about what
 // painting it did); what is queued at exit is still written.
 class Writer {
  public:
   ~Writer() {
+    writer_gone = true;
     {
       std::lock_guard lock(guard_);
       stopping_ = true;
@@ -338,7 +350,7 @@ void store_cached_art(std::string_view key, const Painted& picture) {
   const engine::Image& image = picture.image;
   if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return;
   if (art_cache_folder().empty()) return;
-  if (writing_behind)
+  if (writing_behind && !writer_gone)
     writer().post(std::string(key), picture);
   else
     write_entry(std::string(key), picture);

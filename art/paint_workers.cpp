@@ -13,10 +13,12 @@ namespace {
 
 class Pool {
  public:
-  ~Pool() {
+  ~Pool() { stop(); }
+
+  void stop() {
     {
       std::lock_guard lock(guard_);
-      jobs_.clear();  // at exit nobody waits for what was not painted yet
+      jobs_.clear();  // nobody waits for what was not painted yet
     }
     resize(0);
   }
@@ -87,6 +89,10 @@ Pool& pool() {
 
 void set_paint_workers(int count) {
   pool().resize(std::max(0, count));
+}
+
+void stop_paint_workers() {
+  pool().stop();
 }
 
 int paint_workers() {

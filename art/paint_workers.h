@@ -15,6 +15,10 @@ namespace art {
 // How many workers run jobs from now on; 0 runs each job on the caller's thread.
 void set_paint_workers(int count);
 [[nodiscard]] int paint_workers();
+// Drops the jobs not started and waits for the running ones; the workers are
+// gone after it (a program calls it before it ends: a painter running while
+// the process tears down would read pictures' tables already destroyed).
+void stop_paint_workers();
 // A worker count that leaves the main thread a core of its own.
 [[nodiscard]] int suggested_paint_workers();
 

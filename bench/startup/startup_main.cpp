@@ -132,8 +132,8 @@ struct ProgramArt {
     shell::set_thumbnails_wait(!window);
   }
   ~ProgramArt() {
+    art::stop_paint_workers();
     art::write_art_in_background(false);
-    art::set_paint_workers(0);
     art::use_art_cache({});
     shell::set_thumbnails_wait(true);
   }
