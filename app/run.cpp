@@ -18,6 +18,8 @@
 #include "app/script.h"
 #include "app/timed_input.h"
 #include "app/tour.h"
+#include "art/art_cache.h"
+#include "art/paint_workers.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/device/desktop_url.h"
@@ -27,8 +29,6 @@
 #include "engine/prefs/prefs.h"
 #include "sdk/consent.h"
 #include "sdk/remote_config.h"
-#include "art/art_cache.h"
-#include "art/paint_workers.h"
 #include "shell/catalogue_entry.h"
 #include "toys/catalogue.h"
 

@@ -255,8 +255,7 @@ void write_entry(const std::string& key, const Painted& picture) {
   if (folder.empty()) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  Entry e{hex(fnv1a(key.data(), key.size())) + ".png", image.width, image.height, checksum(image.rgba),
-          picture.border};
+  Entry e{hex(fnv1a(key.data(), key.size())) + ".png", image.width, image.height, checksum(image.rgba), picture.border};
   const std::string png = encode_png(image);
   if (png.empty() || !write_atomically(folder / e.file, png)) return;
   Index merged;

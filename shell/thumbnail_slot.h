@@ -25,10 +25,10 @@ class ThumbnailSlot : public engine::Cloneable<ThumbnailSlot> {
 
   engine::Handle<engine::UiImage> image_;
   engine::Handle<engine::RectTransform> rect_, view_;  // ours and the root canvas'
-  float shown_alpha_ = 1;             // the image's own alpha, when its picture shows
-  const void* fading_ = nullptr;      // the sprite fading in, if any
-  float fade_ = 1;                    // its progress
-  const void* settled_ = nullptr;     // the sprite shown in full: nothing to do while it is shown
+  float shown_alpha_ = 1;                              // the image's own alpha, when its picture shows
+  const void* fading_ = nullptr;                       // the sprite fading in, if any
+  float fade_ = 1;                                     // its progress
+  const void* settled_ = nullptr;                      // the sprite shown in full: nothing to do while it is shown
 };
 
 }  // namespace shell

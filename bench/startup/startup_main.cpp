@@ -54,8 +54,8 @@ fs::path scratch(const std::string& name) {
 
 // Runs the full-menu program to its end; its wall time in seconds (negative when it failed).
 double start_once(const std::string& scene, const fs::path& cache, const fs::path& data) {
-  std::vector<std::string> args{FB_FULL_MENU_BINARY, "--headless", "--scene", scene, "--frames", "1",
-                                "--cache-dir", cache.string(), "--data-dir", data.string()};
+  std::vector<std::string> args{FB_FULL_MENU_BINARY, "--headless",   "--scene",    scene,        "--frames", "1",
+                                "--cache-dir",       cache.string(), "--data-dir", data.string()};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -25,9 +25,8 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 bool drops(std::string_view entry) {
-  for (std::string_view name :
-       {"DISPLAY=", "WAYLAND_DISPLAY=", "FIDGETBOX_DATA_DIR=", "FIDGETBOX_TEST_SCENES=", "FIDGETBOX_CACHE_DIR=",
-        "ASAN_OPTIONS="})
+  for (std::string_view name : {"DISPLAY=", "WAYLAND_DISPLAY=", "FIDGETBOX_DATA_DIR=", "FIDGETBOX_TEST_SCENES=",
+                                "FIDGETBOX_CACHE_DIR=", "ASAN_OPTIONS="})
     if (entry.starts_with(name)) return true;
   return false;
 }

@@ -24,8 +24,9 @@ engine::Image pattern(int w, int h, int seed) {
   engine::Image img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.set(x, y, engine::Color(float((x * 7 + seed) % 256) / 255, float((y * 3) % 256) / 255,
-                                  float(seed % 256) / 255, float((x + y) % 256) / 255));
+      img.set(x, y,
+              engine::Color(float((x * 7 + seed) % 256) / 255, float((y * 3) % 256) / 255, float(seed % 256) / 255,
+                            float((x + y) % 256) / 255));
   return img;
 }
 
