@@ -13,7 +13,9 @@
 //   MenuScroll/cold|warm   the menu scrolled from top to bottom in 600 frames,
 //                          in process, as in a window (thumbnails fade in and a
 //                          frame never waits); max_frame_ms and p99_frame_ms
-//                          are the frames' wall times
+//                          are the frames' wall times; /settled scrolls back up
+//                          once every picture is in (what the menu costs without
+//                          any thumbnail arriving)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -178,7 +180,7 @@ void SplashToMenu(benchmark::State& state, bool warm) {
   fs::remove_all(scratch("splash-data"));
 }
 
-void MenuScroll(benchmark::State& state, bool warm) {
+void MenuScroll(benchmark::State& state, bool warm, bool settled) {
   constexpr int frames = 600;
   const fs::path cache = scratch("scroll-cache");
   fs::remove_all(cache);
@@ -194,9 +196,17 @@ void MenuScroll(benchmark::State& state, bool warm) {
       run.hold("MainMenu");
       for (int i = 0; i < 3; ++i) run.step();  // the menu's first frames (not what scrolling costs)
       engine::ScrollRect* scroll = shell::MainMenuController::instance->s_bar.get();
+      if (settled) {  // down once untimed, every picture waited for; then timed on the way up
+        shell::set_thumbnails_wait(true);
+        for (int f = 0; f < frames; ++f) {
+          scroll->set_vertical_normalized_position(1.0f - float(f + 1) / float(frames));
+          run.step();
+        }
+      }
       for (int f = 0; f < frames; ++f) {
         const auto begin = Clock::now();
-        scroll->set_vertical_normalized_position(1.0f - float(f + 1) / float(frames));
+        const float down = float(f + 1) / float(frames);
+        scroll->set_vertical_normalized_position(settled ? down : 1.0f - down);
         run.step();
         samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
       }
@@ -230,9 +240,11 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
-  for (const bool warm : {false, true})
-    benchmark::RegisterBenchmark(warm ? "MenuScroll/warm" : "MenuScroll/cold",
-                                 [warm](benchmark::State& s) { MenuScroll(s, warm); })
+  for (const char* kind : {"cold", "warm", "settled"})
+    benchmark::RegisterBenchmark((std::string("MenuScroll/") + kind).c_str(),
+                                 [kind](benchmark::State& s) {
+                                   MenuScroll(s, std::string_view(kind) != "cold", std::string_view(kind) == "settled");
+                                 })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
