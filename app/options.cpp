@@ -83,6 +83,9 @@ const std::vector<OptionDef>& option_table() {
        "where the level plans and catalogues are read from (default: assets beside the program; "
        "also $FIDGETBOX_ASSETS_DIR)",
        text(&Options::assets_dir)},
+      {"--cache-dir", "DIR",
+       "where painted pictures are kept between runs (default: $FIDGETBOX_CACHE_DIR, else the user's cache folder)",
+       text(&Options::cache_dir)},
       {"--scene", "NAME", "start in that scene", text(&Options::scene)},
       {"--seconds", "S", "quit after S seconds of game time",
        [](Options& o, std::string_view v) -> Error {

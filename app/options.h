@@ -18,6 +18,7 @@ struct Options {
   bool headless = false;
   std::optional<std::filesystem::path> data_dir;  // empty: the user's data folder
   std::optional<std::filesystem::path> assets_dir;  // empty: the one beside the program
+  std::optional<std::filesystem::path> cache_dir;  // empty: $FIDGETBOX_CACHE_DIR, else the user's cache folder
   std::string scene;                              // empty: the first scene
   std::optional<double> seconds;                  // game seconds, then quit
   std::optional<long long> frames;                // frames, then quit

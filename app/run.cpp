@@ -18,6 +18,8 @@
 #include "app/script.h"
 #include "app/timed_input.h"
 #include "app/tour.h"
+#include "art/art_cache.h"
+#include "art/paint_workers.h"
 #include "art/registry.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -29,6 +31,7 @@
 #include "engine/resources/resources.h"
 #include "sdk/consent.h"
 #include "sdk/remote_config.h"
+#include "shell/catalogue_entry.h"
 #include "toys/catalogue.h"
 
 namespace app {
@@ -152,11 +155,19 @@ int report(int code, const std::string& reason) {
   return code;
 }
 
-int run(const Options& o) {
+int run(const Options& o, const std::function<void(engine::Engine&)>& after_scenes) {
+  // Painting and writing pictures end with the run, before the process tears down.
+  struct ArtWork {
+    ~ArtWork() {
+      art::stop_paint_workers();
+      art::finish_art_writes();
+    }
+  } art_work;
   SceneTrace trace;          // outlives the engine, which keeps its listener
   ScratchFolder tour_store;  // outlives the engine, which may write its store last
   engine::Engine e;
   register_scenes(e);
+  if (after_scenes) after_scenes(e);
 
   if (o.list_scenes) {
     for (const std::string& name : e.scene_names()) std::printf("%s\n", name.c_str());
@@ -213,6 +224,13 @@ int run(const Options& o) {
     store = tour_store.path();
     ::setenv("FIDGETBOX_DATA_DIR", store.c_str(), 1);  // the SDK stand-ins' logs go there too
   }
+
+  // Pictures painted once are read back from the cache; what is painted runs
+  // on workers, and in a window a thumbnail never holds up a frame.
+  art::use_art_cache(o.cache_dir ? *o.cache_dir : art::default_art_cache_dir());
+  art::write_art_in_background(true);
+  art::set_paint_workers(art::suggested_paint_workers());
+  shell::set_thumbnails_wait(headless);
 
   if (o.seed || touring) engine::Random::seed(o.seed.value_or(default_tour_seed));
   describe_device(e, o, headless);

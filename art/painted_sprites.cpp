@@ -13,7 +13,7 @@ engine::SpritePtr PaintedSprites::get(const std::string& key, const std::functio
   static std::map<std::string, Painted> painted;
   std::lock_guard<std::mutex> lock(guard);
   auto p = painted.find(key);
-  if (p == painted.end()) p = painted.emplace(key, paint()).first;
+  if (p == painted.end()) p = painted.emplace(key, cached_art(key, paint)).first;
   engine::SpritePtr s = sprite(p->second.image, key);
   s->texture->mipmaps = true;
   s->border = p->second.border;

@@ -1,7 +1,8 @@
 #pragma once
 // Sprites painted from the kit on first use: the pixels are painted once per
 // process (painting is slow, and every engine of a test run would repaint the
-// same pictures), while each engine that asks gets textures of its own.
+// same pictures), or read back from the picture cache when it is on (see
+// art/art_cache.h), while each engine that asks gets textures of its own.
 //
 //   auto& kit = e.service<art::PaintedSprites>();
 //   engine::SpritePtr card = kit.get("card 600x400", [] { return art::Painted{art::card_image(600, 400)}; });
@@ -9,16 +10,12 @@
 #include <map>
 #include <string>
 
+#include "art/art_cache.h"
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
 #include "engine/render/texture.h"
 
 namespace art {
-
-struct Painted {
-  engine::Image image;
-  glm::vec4 border{0.0f};  // left, bottom, right, top in pixels, for sliced drawing
-};
 
 class PaintedSprites {
  public:

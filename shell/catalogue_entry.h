@@ -34,7 +34,25 @@ void set_active_catalogue(CatalogueList list);
 // Pixels of a thumbnail (square).
 inline constexpr int thumbnail_size = 320;
 
-// The entry's thumbnail as a sprite, painted once per engine.
+// The entry's thumbnail as a sprite, one per engine and toy. Nothing is painted
+// yet: the sprite has no texture until its picture is ready and resolved (a
+// ThumbnailSlot does both for the images that show it).
 [[nodiscard]] engine::SpritePtr thumbnail_sprite(engine::Engine& e, const CatalogueEntry& entry);
+
+// Starts painting (or loading from the picture cache) a thumbnail sprite's
+// picture, on a paint worker when there are some; once per sprite.
+void request_thumbnail(engine::Engine& e, const engine::SpritePtr& sprite);
+// Gives a thumbnail sprite its texture once its picture is ready; with wait,
+// waits for the picture. True once the sprite has its texture.
+bool resolve_thumbnail(engine::Engine& e, const engine::SpritePtr& sprite, bool wait);
+// Starts the first `count` thumbnails of the active list on the paint workers
+// (nothing when there are no workers: nothing is painted before it is shown).
+void prepare_thumbnails(engine::Engine& e, size_t count);
+
+// Whether thumbnails coming into view wait for their pictures (the default:
+// every run shows the same frames) or show the card's face until the picture
+// is ready and fade it in (a window, where a frame must never wait).
+void set_thumbnails_wait(bool wait);
+[[nodiscard]] bool thumbnails_wait();
 
 }  // namespace shell

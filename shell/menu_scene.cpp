@@ -12,6 +12,7 @@
 #include "shell/main_menu_controller.h"
 #include "shell/overlay_build.h"
 #include "shell/shell_art.h"
+#include "shell/thumbnail_slot.h"
 #include "shell/ui_build.h"
 
 namespace shell {
@@ -185,6 +186,7 @@ Object* build_tile_template(engine::Engine& e, const CatalogueEntry& entry) {
   ui::stretch(card);
   engine::UiImage* thumb = ui::image(e, "Thumbnail", card, thumbnail_sprite(e, entry));
   ui::place(&thumb->object(), top_centre, Vec2(0, -222), Vec2(384));
+  thumb->object().add_component<ThumbnailSlot>();  // painted when it comes near the view
   engine::Text* title = ui::text(e, "Title", card, entry.title.empty() ? entry.scene : entry.title, 44, ink);
   ui::place(&title->object(), Vec2(0.5f, 0), Vec2(0, 88), Vec2(420, 70));
 

@@ -10,6 +10,7 @@
 #include "shell/main_menu_controller.h"
 #include "shell/setting.h"
 #include "shell/shell_art.h"
+#include "shell/thumbnail_slot.h"
 #include "shell/ui_build.h"
 
 namespace shell {
@@ -141,6 +142,7 @@ Object* build_next_button(engine::Engine& e, artwork::ShellArt& kit, Object* roo
   engine::UiImage* thumb = ui::image(e, "Next Thumbnail", btn, nullptr);
   ui::place(&thumb->object(), centre, Vec2(0, 30), Vec2(float(thumbnail_size)));
   thumb->object().transform().set_local_scale(engine::Vec3(0.62f, 0.62f, 1));
+  thumb->object().add_component<ThumbnailSlot>();  // the next toy's picture, painted when first shown
   gm.nextlvl_img = thumb;
   engine::UiImage* label = ui::sliced(e, "Next Label", btn, kit.pill(Candy::green));
   ui::place(&label->object(), bottom_centre, Vec2(0, 56), Vec2(236, 88));
@@ -197,6 +199,7 @@ Gamemanager* build_gamemanager(engine::Engine& e) {
   gm->settingPanel = build_settings_panel(e, kit, root);
   gm->_loading = build_loading(e, kit, root);
 
+  // Sprites whose pictures come when the next-toy button first shows them.
   for (const CatalogueEntry& entry : active_catalogue()) gm->lvlsp.push_back(thumbnail_sprite(e, entry));
   return gm;
 }

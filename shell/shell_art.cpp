@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "art/art_cache.h"
 #include "art/canvas.h"
 #include "art/sprites.h"
 
@@ -167,10 +168,19 @@ engine::SpritePtr make_sprite(Image img, std::string name, glm::vec4 border) {
 engine::SpritePtr ShellArt::cached(const std::string& key, const std::function<Picture()>& paint) {
   auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
-  // The pixels are painted once per process; each engine gets textures of its own.
+  // The pixels are painted once per process (or read back from the picture
+  // cache, named by their key); each engine gets textures of its own.
   static std::map<std::string, Picture> painted;
   auto p = painted.find(key);
-  if (p == painted.end()) p = painted.emplace(key, paint()).first;
+  if (p == painted.end()) {
+    std::string name = key;
+    ::art::Painted pic = ::art::cached_art("shell " + key, [&] {
+      Picture fresh = paint();
+      name = fresh.name;
+      return ::art::Painted{std::move(fresh.image), fresh.border};
+    });
+    p = painted.emplace(key, Picture{std::move(pic.image), std::move(name), pic.border}).first;
+  }
   const Picture& pic = p->second;
   return cache_[key] = make_sprite(pic.image, pic.name, pic.border);
 }

@@ -6,6 +6,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/mask.h"
 #include "engine/ui/ui_system.h"
+#include "shell/catalogue_entry.h"
 #include "shell/shell_art.h"
 #include "shell/splash.h"
 #include "shell/ui_build.h"
@@ -25,6 +26,8 @@ Color candy(Candy c, float alpha = 1) {
 }
 
 const Vec2 centre(0.5f);
+// Two screens of the menu's grid.
+constexpr size_t splash_prepared_thumbnails = 12;
 
 // A shine that sweeps across the logo once, then goes.
 engine::AnimatorControllerPtr shine_controller() {
@@ -130,6 +133,10 @@ void build_splash(engine::Engine& e) {
         .set_loops(-1, engine::LoopType::yoyo)
         .set_ease(engine::Ease::InOutSine);
   }
+
+  // The menu's first screens of thumbnails are painted (or read back) on the
+  // paint workers while the splash holds.
+  prepare_thumbnails(e, splash_prepared_thumbnails);
 
   Object* holder = e.create("Splash");
   auto* splash = holder->add_component<Splash>();

@@ -32,6 +32,8 @@ TEST(Options, EveryOptionLandsInItsField) {
                                  "18446744073709551615",
                                  "--memory-mb",
                                  "512",
+                                 "--cache-dir",
+                                 "/tmp/c",
                                  "--offline",
                                  "--remote-config",
                                  "http://127.0.0.1:8080/rc.json",
@@ -56,6 +58,7 @@ TEST(Options, EveryOptionLandsInItsField) {
   EXPECT_EQ(o.script, "s.txt");
   EXPECT_EQ(o.monkey_seed, 18446744073709551615ull);
   EXPECT_EQ(o.memory_mb, 512);
+  EXPECT_EQ(o.cache_dir, std::filesystem::path("/tmp/c"));
   EXPECT_TRUE(o.offline);
   EXPECT_EQ(o.remote_config, "http://127.0.0.1:8080/rc.json");
   EXPECT_EQ(o.ads, "nofill");
@@ -75,6 +78,7 @@ TEST(Options, DefaultsLeaveTheRunOpen) {
   EXPECT_FALSE(p.options.seconds);
   EXPECT_FALSE(p.options.seed);
   EXPECT_FALSE(p.options.data_dir);
+  EXPECT_FALSE(p.options.cache_dir);
 }
 
 TEST(Options, AnAdModeOutsideTheThreeIsAUsageError) {

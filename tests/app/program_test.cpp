@@ -258,5 +258,47 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
   EXPECT_FALSE(std::filesystem::exists(data_dir())) << "the default folder was used as well";
 }
 
+
+TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
+  namespace fs = std::filesystem;
+  const fs::path cache = file("cache");
+  const auto menu = [&] {
+    const AppResult r =
+        run({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, false);
+    EXPECT_EQ(r.status, 0) << r.err;
+  };
+  const auto folder = [&] {
+    for (const auto& entry : fs::directory_iterator(cache)) return entry.path();
+    return fs::path();
+  };
+  menu();
+  ASSERT_TRUE(fs::exists(folder() / "index.txt"));
+  const std::string index = read_file((folder() / "index.txt").string());
+  EXPECT_NE(index.find(" thumb/PopIt\n"), std::string::npos) << index;
+  EXPECT_NE(index.find(" shell card\n"), std::string::npos) << index;
+
+  // Every picture damaged: half of them truncated, the others garbage.
+  int damaged = 0;
+  for (const auto& entry : fs::directory_iterator(folder()))
+    if (entry.path().extension() == ".png") {
+      if (damaged++ % 2)
+        fs::resize_file(entry.path(), fs::file_size(entry.path()) / 3);
+      else
+        write_file(entry.path().string(), "not a picture");
+    }
+  EXPECT_GT(damaged, 6);
+  menu();
+  // The index holds each picture's size and pixel checksum: the same pictures came back.
+  EXPECT_EQ(read_file((folder() / "index.txt").string()), index);
+  for (const auto& entry : fs::directory_iterator(folder())) {
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "scratch file left: " << entry.path();
+    if (entry.path().extension() != ".png") continue;
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(entry.path().c_str(), &w, &h, &n, 4);
+    EXPECT_TRUE(px) << entry.path() << " was not rewritten";
+    stbi_image_free(px);
+  }
+}
+
 }  // namespace
 }  // namespace app::testing

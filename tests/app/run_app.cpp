@@ -25,8 +25,8 @@ std::vector<std::string> split_lines(const std::string& text) {
 }
 
 bool drops(std::string_view entry) {
-  for (std::string_view name :
-       {"DISPLAY=", "WAYLAND_DISPLAY=", "FIDGETBOX_DATA_DIR=", "FIDGETBOX_TEST_SCENES=", "ASAN_OPTIONS="})
+  for (std::string_view name : {"DISPLAY=", "WAYLAND_DISPLAY=", "FIDGETBOX_DATA_DIR=", "FIDGETBOX_TEST_SCENES=",
+                                "FIDGETBOX_CACHE_DIR=", "ASAN_OPTIONS="})
     if (entry.starts_with(name)) return true;
   return false;
 }
@@ -73,6 +73,7 @@ AppResult run_app(const std::vector<std::string>& args, const AppEnv& env) {
   for (char** e = environ; *e; ++e)
     if (!drops(*e)) envs.emplace_back(*e);
   envs.push_back("FIDGETBOX_DATA_DIR=" + env.data_dir.string());
+  envs.emplace_back("FIDGETBOX_CACHE_DIR=" FB_TEST_ART_CACHE);
   if (env.test_scenes) envs.emplace_back("FIDGETBOX_TEST_SCENES=1");
   envs.emplace_back("SDL_AUDIODRIVER=dummy");
   std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";

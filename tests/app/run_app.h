@@ -38,6 +38,8 @@ struct AppEnv {
 };
 
 // No DISPLAY or WAYLAND_DISPLAY reaches the child, so it never opens a window.
+// Its picture cache (FIDGETBOX_CACHE_DIR) is one in the build tree that every
+// program test shares, never the user's own; --cache-dir gives another.
 AppResult run_app(const std::vector<std::string>& args, const AppEnv& env);
 
 std::string read_file(const std::string& path);

@@ -1,0 +1,365 @@
+#include "art/art_cache.h"
+
+#include <fcntl.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace art {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Entry {
+  std::string file;
+  int width = 0;
+  int height = 0;
+  uint64_t checksum = 0;
+  glm::vec4 border{0.0f};
+};
+using Index = std::map<std::string, Entry, std::less<>>;
+
+struct CacheState {
+  std::mutex guard;
+  fs::path folder;  // FOLDER/art-VERSION; empty: off
+  bool index_read = false;
+  Index index;
+};
+
+CacheState& state() {
+  static CacheState s;
+  return s;
+}
+
+class Writer;
+Writer& writer();
+
+uint64_t fnv1a(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+// A check of a picture's pixels, eight bytes a step (a picture can be megabytes).
+uint64_t checksum(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 1469598103934665603ull;
+  const size_t words = bytes.size() / 8;
+  for (size_t i = 0; i < words; ++i) {
+    uint64_t w = 0;
+    std::memcpy(&w, &bytes[i * 8], 8);
+    h = (h ^ w) * 1099511628211ull;
+    h ^= h >> 31;
+  }
+  return fnv1a(bytes.data() + words * 8, bytes.size() - words * 8, h);
+}
+
+std::string hex(uint64_t v) {
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+  return buf;
+}
+
+const char* index_name = "index.txt";
+
+Index read_index(const fs::path& folder) {
+  Index out;
+  std::ifstream in(folder / index_name);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Entry e;
+    std::string sum;
+    if (!(fields >> e.file >> e.width >> e.height >> sum >> e.border.x >> e.border.y >> e.border.z >> e.border.w))
+      continue;
+    std::string key;
+    fields.get();  // the space before the key
+    std::getline(fields, key);
+    char* end = nullptr;
+    e.checksum = std::strtoull(sum.c_str(), &end, 16);
+    if (key.empty() || end == sum.c_str() || e.width <= 0 || e.height <= 0) continue;  // a damaged line
+    out[key] = std::move(e);
+  }
+  return out;
+}
+
+fs::path scratch_name(const fs::path& target) {
+  static std::atomic<unsigned> counter{0};
+  return target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// Writes bytes to a scratch file and renames it over target.
+bool write_atomically(const fs::path& target, const std::string& bytes) {
+  const fs::path tmp = scratch_name(target);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    if (!out.flush()) {
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, target, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+// Holds an exclusive lock on FOLDER/index.lock, so that processes sharing the
+// cache merge their index lines rather than drop each other's.
+class IndexLock {
+ public:
+  explicit IndexLock(const fs::path& folder) : fd_(::open((folder / "index.lock").c_str(), O_RDWR | O_CREAT, 0644)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~IndexLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  IndexLock(const IndexLock&) = delete;
+  IndexLock& operator=(const IndexLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+std::string index_text(const Index& index) {
+  std::string out;
+  for (const auto& [key, e] : index)
+    out += e.file + " " + std::to_string(e.width) + " " + std::to_string(e.height) + " " + hex(e.checksum) + " " +
+           std::to_string(e.border.x) + " " + std::to_string(e.border.y) + " " + std::to_string(e.border.z) + " " +
+           std::to_string(e.border.w) + " " + key + "\n";
+  return out;
+}
+
+void append_bytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+}
+
+std::string encode_png(const engine::Image& image) {
+  const size_t w = size_t(image.width), h = size_t(image.height), row = w * 4;
+  std::vector<unsigned char> rows(row * h);
+  for (size_t y = 0; y < h; ++y) std::memcpy(&rows[y * row], &image.rgba[(h - 1 - y) * row], row);  // PNG runs top down
+  std::string out;
+  if (!stbi_write_png_to_func(append_bytes, &out, image.width, image.height, 4, rows.data(), int(row))) out.clear();
+  return out;
+}
+
+std::optional<Painted> decode_png(const fs::path& path, const Entry& e) {
+  int w = 0, h = 0, n = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(path.c_str(), &w, &h, &n, 4), stbi_image_free);
+  if (!px || w != e.width || h != e.height) return std::nullopt;
+  engine::Image img;
+  img.width = w;
+  img.height = h;
+  const size_t row = size_t(w) * 4;
+  img.rgba.resize(row * size_t(h));
+  for (size_t y = 0; y < size_t(h); ++y) std::memcpy(&img.rgba[y * row], px.get() + (size_t(h) - 1 - y) * row, row);
+  if (checksum(img.rgba) != e.checksum) return std::nullopt;
+  return Painted{std::move(img), e.border};
+}
+
+}  // namespace
+
+fs::path default_art_cache_dir() {
+  if (const char* v = std::getenv(cache_dir_variable); v && *v) return v;
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+    return fs::path(xdg) / "fidgetbox";
+  if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".cache" / "fidgetbox";
+  return {};
+}
+
+namespace {
+
+// Other builds' pictures unused for a week go: a folder that sees new builds
+// would otherwise keep every old version.
+void prune_old_versions(const fs::path& folder, const fs::path& ours) {
+  std::error_code ec;
+  const auto week_ago = fs::file_time_type::clock::now() - std::chrono::hours(24 * 7);
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path p = it->path();
+    if (p == ours || !p.filename().string().starts_with("art-")) continue;
+    std::error_code time_ec;
+    const auto written = fs::last_write_time(p / index_name, time_ec);
+    if (time_ec || written < week_ago) fs::remove_all(p, time_ec);
+  }
+}
+
+}  // namespace
+
+void use_art_cache(const fs::path& folder) {
+  // The state, then the writer, are made before any paint worker, so that at
+  // exit the workers finish first, then the writer, while the state is there.
+  (void)state();
+  (void)writer();
+  // The cache's pictures are written often and read back once each: a quick
+  // PNG (one row filter, short match search) rather than the smallest.
+  stbi_write_png_compression_level = 2;
+  stbi_write_force_png_filter = 1;
+  CacheState& s = state();
+  std::lock_guard lock(s.guard);
+  s.folder = folder.empty() ? fs::path() : folder / ("art-" + std::string(art_version()));
+  s.index_read = false;
+  s.index.clear();
+  if (!folder.empty()) prune_old_versions(folder, s.folder);
+}
+
+fs::path art_cache_folder() {
+  CacheState& s = state();
+  std::lock_guard lock(s.guard);
+  return s.folder;
+}
+
+std::optional<Painted> load_cached_art(std::string_view key) {
+  CacheState& s = state();
+  fs::path folder;
+  Entry entry;
+  {
+    std::lock_guard lock(s.guard);
+    if (s.folder.empty()) return std::nullopt;
+    if (!s.index_read) {
+      s.index = read_index(s.folder);
+      s.index_read = true;
+    }
+    auto it = s.index.find(key);
+    if (it == s.index.end()) return std::nullopt;
+    folder = s.folder;
+    entry = it->second;
+  }
+  return decode_png(folder / entry.file, entry);
+}
+
+namespace {
+
+void write_entry(const std::string& key, const Painted& picture) {
+  const engine::Image& image = picture.image;
+  const fs::path folder = art_cache_folder();
+  if (folder.empty()) return;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  Entry e{hex(fnv1a(key.data(), key.size())) + ".png", image.width, image.height, checksum(image.rgba), picture.border};
+  const std::string png = encode_png(image);
+  if (png.empty() || !write_atomically(folder / e.file, png)) return;
+  Index merged;
+  {
+    IndexLock lock(folder);
+    merged = read_index(folder);
+    merged[key] = e;
+    if (!write_atomically(folder / index_name, index_text(merged))) return;
+  }
+  CacheState& s = state();
+  std::lock_guard lock(s.guard);
+  if (s.folder == folder) {
+    s.index = std::move(merged);
+    s.index_read = true;
+  }
+}
+
+// Set once the writer is gone at exit: a paint worker finishing late writes
+// its picture itself (namespace scope: it outlives every static object).
+std::atomic<bool> writer_gone{false};
+
+// Writes pictures on a thread of its own (encoding a PNG costs about what
+// painting it did); what is queued at exit is still written.
+class Writer {
+ public:
+  ~Writer() {
+    writer_gone = true;
+    {
+      std::lock_guard lock(guard_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void post(std::string key, Painted picture) {
+    {
+      std::lock_guard lock(guard_);
+      queue_.emplace_back(std::move(key), std::move(picture));
+      if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
+    }
+    wake_.notify_one();
+  }
+  void drain() {
+    std::unique_lock lock(guard_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+
+ private:
+  void work() {
+    std::unique_lock lock(guard_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      auto [key, picture] = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      write_entry(key, picture);
+      lock.lock();
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+  std::mutex guard_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::pair<std::string, Painted>> queue_;
+  std::thread thread_;
+  bool stopping_ = false;
+  bool busy_ = false;
+};
+
+Writer& writer() {
+  static Writer w;
+  return w;
+}
+
+std::atomic<bool> writing_behind{false};
+
+}  // namespace
+
+void write_art_in_background(bool on) {
+  writing_behind = on;
+  if (!on) writer().drain();
+}
+
+void finish_art_writes() {
+  writer().drain();
+}
+
+void store_cached_art(std::string_view key, const Painted& picture) {
+  const engine::Image& image = picture.image;
+  if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return;
+  if (art_cache_folder().empty()) return;
+  if (writing_behind && !writer_gone)
+    writer().post(std::string(key), picture);
+  else
+    write_entry(std::string(key), picture);
+}
+
+Painted cached_art(std::string_view key, const std::function<Painted()>& paint) {
+  if (std::optional<Painted> kept = load_cached_art(key)) return std::move(*kept);
+  Painted p = paint();
+  store_cached_art(key, p);
+  return p;
+}
+
+}  // namespace art

@@ -1,0 +1,59 @@
+#pragma once
+// Pictures kept on disk between runs, so that art is painted once per build
+// rather than at every start. Off until a folder is given (the program gives
+// the user's cache folder; in-process tests paint as before).
+//
+// Layout: FOLDER/art-VERSION/ holds one PNG per picture and an index of
+// "file width height checksum border(4) key" lines. VERSION changes whenever a painter's
+// source can change, so a new build never shows an old build's pictures. A
+// missing, truncated or garbage file reads as absent and is repainted; every
+// write goes to a scratch file first and is renamed into place.
+//
+//   art::use_art_cache(art::default_art_cache_dir());
+//   art::Painted p = art::cached_art("thumb/PopIt", [] { return art::Painted{paint_thumbnail()}; });
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "engine/render/image.h"
+
+namespace art {
+
+// A painted picture and how it is cut for sliced drawing.
+struct Painted {
+  engine::Image image;
+  glm::vec4 border{0.0f};  // left, bottom, right, top in pixels
+};
+
+// The variable naming the cache folder (as --cache-dir does).
+inline constexpr const char* cache_dir_variable = "FIDGETBOX_CACHE_DIR";
+
+// $FIDGETBOX_CACHE_DIR if set, else $XDG_CACHE_HOME/fidgetbox (when absolute),
+// else ~/.cache/fidgetbox; empty when none of them can be known.
+[[nodiscard]] std::filesystem::path default_art_cache_dir();
+
+// The painters' version: a hash of their sources, taken at build time.
+[[nodiscard]] std::string_view art_version();
+
+// Keeps pictures under folder/art-VERSION from now on (an empty folder turns the cache off).
+void use_art_cache(const std::filesystem::path& folder);
+// Where this build's pictures are kept; empty while the cache is off.
+[[nodiscard]] std::filesystem::path art_cache_folder();
+
+// The picture kept under key, when it is there and reads back whole.
+[[nodiscard]] std::optional<Painted> load_cached_art(std::string_view key);
+// Keeps the picture under key (quietly does nothing when the cache is off or the disk refuses).
+void store_cached_art(std::string_view key, const Painted& picture);
+
+// Whether stores are written on a writer thread of their own (the program) or
+// before store_cached_art returns (the default). Pictures queued are written
+// before the process ends; turning it off waits for them.
+void write_art_in_background(bool on);
+// Waits until every picture queued is written.
+void finish_art_writes();
+
+// The kept picture, or else paint() kept for next time. Safe on any thread.
+[[nodiscard]] Painted cached_art(std::string_view key, const std::function<Painted()>& paint);
+
+}  // namespace art
