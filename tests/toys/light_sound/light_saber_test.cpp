@@ -12,6 +12,23 @@ namespace {
 
 using engine::HapticKind;
 
+// The toy's static manager follows its object: a revisit names the new
+// visit's manager, and once the toy is left it reads empty, so nothing that
+// asks for it afterwards reaches a destroyed manager.
+TEST_F(SaberFixture, TheInstanceStaticReadsEmptyOnceItsSceneIsGone) {
+  load();
+  const engine::Handle<LightSaberGameManager> first = LightSaberGameManager::instance;
+  load();  // the revisit
+  EXPECT_FALSE(first) << "the first visit's manager is gone";
+  ASSERT_TRUE(LightSaberGameManager::instance);
+  EXPECT_NE(LightSaberGameManager::instance.id(), first.id()) << "the static names the revisit's manager";
+
+  h.load("Elsewhere", [](engine::Engine& e) { e.create("Nothing"); });
+  h.run_frames(1);
+  EXPECT_FALSE(LightSaberGameManager::instance);
+  EXPECT_EQ(LightSaberGameManager::instance.get(), nullptr);
+}
+
 TEST_F(SaberFixture, HoldingTheButtonLightsTheBladeAndLettingGoRetractsIt) {
   load();
   EXPECT_FALSE(selector->isLightSaberOn);
