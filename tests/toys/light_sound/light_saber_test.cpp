@@ -227,6 +227,29 @@ TEST_F(SaberFixture, WithSoundOffTheBladeStillGrowsLightsAndRetractsSilently) {
   EXPECT_TRUE(h.audio().events().empty());
 }
 
+// The gain the mixer is handed for the hum (0 when it is not sounding).
+TEST_F(SaberFixture, AHumCaughtPlayingWhenSoundGoesOffIsSilentUntilItComesBack) {
+  load();
+  press();
+  h.run_seconds(1.2);
+  ASSERT_TRUE(humming());
+  auto hum_gain = [&] {
+    for (const engine::VoiceView& v : h.audio().voices())
+      if (v.source == audio->audioSource.get() && !v.one_shot) return v.gain;
+    return 0.0f;
+  };
+  EXPECT_GT(hum_gain(), 0.0f);
+  set_switch("Sound", 1);
+  h.run_frames(1);
+  EXPECT_TRUE(humming()) << "the hum keeps its place";
+  EXPECT_EQ(hum_gain(), 0.0f);
+  h.run_seconds(1);
+  EXPECT_EQ(hum_gain(), 0.0f);
+  set_switch("Sound", 0);
+  h.run_frames(1);
+  EXPECT_FLOAT_EQ(hum_gain(), audio->audioSource->volume()) << "back at the toy's volume";
+}
+
 struct Switches {
   int sound;
   int vibration;
