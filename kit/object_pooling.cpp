@@ -35,7 +35,7 @@ engine::Object* ObjectPooling::GetPooledObject(const engine::Object* prefab) {
   if (int(list.size()) >= maxPoolSize) {
     if (full_told_.insert(prefab->slot()).second)
       engine::Log::info("kit", "the pool of \"" + prefab->name() + "\" is full at " + std::to_string(maxPoolSize) +
-                                      " copies; none is handed out until one comes back");
+                                   " copies; none is handed out until one comes back");
     return nullptr;
   }
   engine::Object* copy = make_inactive_copy(*prefab);

@@ -49,7 +49,8 @@ engine::Object* ObjectsPooling::getTheObject(std::string_view tag) {
     if (copies >= maxCopiesPerTag) {
       if (full_told_.emplace(tag).second)
         engine::Log::info("kit", "the pool of \"" + std::string(tag) + "\" is full at " +
-                                        std::to_string(maxCopiesPerTag) + " copies; none is handed out until one comes back");
+                                     std::to_string(maxCopiesPerTag) +
+                                     " copies; none is handed out until one comes back");
       return nullptr;
     }
     return make_copy(*entry.pool_Obj);

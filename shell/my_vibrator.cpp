@@ -5,7 +5,6 @@
 
 namespace shell {
 
-
 engine::HapticKind haptic_kind_of(VibrationType::vibType type) {
   switch (type) {
     case VibrationType::rigid:

@@ -7,7 +7,6 @@
 
 namespace shell {
 
-
 void SoundsManager::awake() {
   SMInstance = this;
 }

@@ -285,7 +285,6 @@ void LightSaberSelector::RefillPrompt() {
 
 // --- The managers ---
 
-
 void LightSaberGameManager::awake() {
   instance = this;
   items_ = std::make_unique<shell::ItemCollection>(kLightSaberPrefix);
