@@ -42,7 +42,7 @@ void AdCaller::callads2() {
   if (gate_set(e, key_no_ads) || !internet_reachable(e)) return;
   if (AdsManager::instance) {
     AdsManager::instance->ShowInterstitial();
-  } else if (Admob* network = Admob::_instance) {
+  } else if (Admob* network = Admob::_instance.get()) {
     // Without the mediation facade the ad network still serves.
     if (network->HasAdmobInterstialAvaible()) network->ShowInterstialAd();
   }

@@ -9,7 +9,7 @@ namespace ads {
 class AdCaller : public engine::Behaviour {
  public:
   // The live instance, or null.
-  static inline AdCaller* _inst = nullptr;
+  static inline engine::Handle<AdCaller> _inst;
 
   // True while the interstitial warning, an interstitial or the rate-us panel is up.
   // Every finger down meanwhile is taken from the world for its life

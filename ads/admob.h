@@ -18,7 +18,7 @@ class BigBanner;
 class Admob : public engine::Behaviour {
  public:
   // The live facade (the first one created), or null.
-  static inline Admob* _instance = nullptr;
+  static inline engine::Handle<Admob> _instance;
 
   bool isTestIdOn = true;
   std::string test_bannerID = "ca-app-pub-3940256099942544/6300978111";

@@ -8,7 +8,7 @@ namespace ads {
 
 class AdsIds : public engine::Behaviour {
  public:
-  static inline AdsIds* instance = nullptr;
+  static inline engine::Handle<AdsIds> instance;
 
   static constexpr int no_ads_max_mb = 1028;
   static constexpr int mediation_max_mb = 2050;

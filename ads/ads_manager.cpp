@@ -113,7 +113,7 @@ void AdsManager::ShowInterstitial() {
     return;
   }
   LoadInterstitial();
-  Admob* network = Admob::_instance;
+  Admob* network = Admob::_instance.get();
   if (!network) return;
   // The ad network marks the pause itself, and only when it has an ad to show.
   if (network->HasAdmobInterstialAvaible())

@@ -24,7 +24,7 @@ class AdsManager : public engine::Behaviour {
   using Rewarded = std::function<void()>;
 
   // The live facade, or null.
-  static inline AdsManager* instance = nullptr;
+  static inline engine::Handle<AdsManager> instance;
 
   // Settings of the ads object (filled from AdConfig when left empty).
   std::string maxSdkKey;

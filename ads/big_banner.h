@@ -12,7 +12,7 @@ namespace ads {
 
 class BigBanner : public engine::Behaviour {
  public:
-  static inline BigBanner* instance = nullptr;
+  static inline engine::Handle<BigBanner> instance;
 
   sdk::AdPosition adsPosition = sdk::AdPosition::center;
   std::string test_bannerID = "ca-app-pub-3940256099942544/6300978111";

@@ -7,7 +7,7 @@ namespace ads {
 
 class DateCheck : public engine::Behaviour {
  public:
-  static inline DateCheck* instance = nullptr;
+  static inline engine::Handle<DateCheck> instance;
   bool isRetainedUser = false;
 
  protected:

@@ -13,7 +13,7 @@ namespace ads {
 
 class RateUsPanel : public engine::Behaviour {
  public:
-  static inline RateUsPanel* inst = nullptr;
+  static inline engine::Handle<RateUsPanel> inst;
 
   engine::Handle<engine::Object> rateusPanel;
   std::vector<engine::Handle<engine::Object>> starImages;

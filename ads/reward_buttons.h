@@ -19,7 +19,7 @@ class RewardedVideoAdCaller : public engine::Behaviour {
 
 class WatchVideo : public engine::Behaviour {
  public:
-  static inline WatchVideo* instance = nullptr;
+  static inline engine::Handle<WatchVideo> instance;
   static inline bool ischeckWatchvedio = false;
   void CallRewardedAd();
 

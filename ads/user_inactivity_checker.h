@@ -12,7 +12,7 @@ namespace ads {
 
 class UserInactivityChecker : public engine::Behaviour {
  public:
-  static inline UserInactivityChecker* instance = nullptr;
+  static inline engine::Handle<UserInactivityChecker> instance;
 
   // The warning overlay: shown and hidden as a whole.
   engine::Handle<engine::Object> timeText;

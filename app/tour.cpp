@@ -252,7 +252,7 @@ class Guide {
   // needed, then taps it.
   void reach_tile(double now) {
     if (moves_ && !moves_->finished()) return;  // a drag under way
-    shell::MainMenuController* menu = shell::MainMenuController::instance;
+    shell::MainMenuController* menu = shell::MainMenuController::instance.get();
     engine::ScrollRect* view = menu ? menu->s_bar.get() : nullptr;
     shell::EachScene* tile = nullptr;
     for (shell::EachScene* t : e_.find_objects_of_type<shell::EachScene>())
@@ -296,7 +296,7 @@ class Guide {
       enter(Step::menu, now);
       return;
     }
-    shell::Gamemanager* gm = shell::Gamemanager::instance;
+    shell::Gamemanager* gm = shell::Gamemanager::instance.get();
     engine::Object* home = gm ? gm->home_btn.get() : nullptr;
     if (!home || !home->active_in_hierarchy() || loading()) return;
     if (moves_ && !moves_->finished()) return;
@@ -344,7 +344,7 @@ class Guide {
   }
 
   [[nodiscard]] bool loading() const {
-    const shell::Gamemanager* gm = shell::Gamemanager::instance;
+    const shell::Gamemanager* gm = shell::Gamemanager::instance.get();
     return gm && gm->loading_shown();
   }
 

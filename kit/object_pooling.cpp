@@ -32,7 +32,12 @@ engine::Object* ObjectPooling::GetPooledObject(const engine::Object* prefab) {
   std::erase_if(list, [](const engine::Handle<engine::Object>& h) { return !h || h->pending_destroy(); });
   for (const auto& h : list)
     if (!h->active_in_hierarchy()) return h.get();
-  if (int(list.size()) >= maxPoolSize) return nullptr;
+  if (int(list.size()) >= maxPoolSize) {
+    if (full_told_.insert(prefab->slot()).second)
+      engine::Log::info("kit", "the pool of \"" + prefab->name() + "\" is full at " + std::to_string(maxPoolSize) +
+                                   " copies; none is handed out until one comes back");
+    return nullptr;
+  }
   engine::Object* copy = make_inactive_copy(*prefab);
   if (copy) list.emplace_back(copy);
   return copy;

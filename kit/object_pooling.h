@@ -1,8 +1,10 @@
 #pragma once
 // The template-keyed pool, with the bubble toy's spawner on the same component.
-// Each template has its own list of copies, capped at maxPoolSize; a template
+// Each template has its own list of copies, capped at maxPoolSize (said once
+// in the log per template when a full list turns a request away); a template
 // the pool holds no list for answers nullptr.
 #include <map>
+#include <set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -57,6 +59,7 @@ class ObjectPooling : public engine::Cloneable<ObjectPooling> {
  private:
   engine::Object* make_inactive_copy(const engine::Object& prefab);
   engine::Routine spawn_bubbles();
+  std::set<engine::SlotId, SlotOrder> full_told_;  // templates whose full list has been logged
 };
 
 }  // namespace kit

@@ -32,15 +32,29 @@ engine::Object* ObjectsPooling::make_copy(const engine::Object& tmpl) {
 }
 
 engine::Object* ObjectsPooling::getTheObject(std::string_view tag) {
+  // Copies destroyed by their users no longer count.
+  std::erase_if(poolObj, [](const engine::Handle<engine::Object>& h) { return !h || h->pending_destroy(); });
+  int copies = 0;
   for (const auto& h : poolObj) {
-    engine::Object* o = h.get();  // empty when a user destroyed the copy
-    if (o && !o->active_in_hierarchy() && !o->pending_destroy() && o->compare_tag(tag)) {
+    engine::Object* o = h.get();
+    if (!o->compare_tag(tag)) continue;
+    ++copies;
+    if (!o->active_in_hierarchy()) {
       o->set_active(true);
       return o;
     }
   }
-  for (const pool& entry : _pool)
-    if (entry.pool_Obj && entry.pool_Obj->compare_tag(tag)) return make_copy(*entry.pool_Obj);
+  for (const pool& entry : _pool) {
+    if (!entry.pool_Obj || !entry.pool_Obj->compare_tag(tag)) continue;
+    if (copies >= maxCopiesPerTag) {
+      if (full_told_.emplace(tag).second)
+        engine::Log::info("kit", "the pool of \"" + std::string(tag) + "\" is full at " +
+                                     std::to_string(maxCopiesPerTag) +
+                                     " copies; none is handed out until one comes back");
+      return nullptr;
+    }
+    return make_copy(*entry.pool_Obj);
+  }
   engine::Log::warning("kit", "no pool entry has the tag \"" + std::string(tag) + "\"");
   return nullptr;
 }

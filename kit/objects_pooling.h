@@ -1,7 +1,11 @@
 #pragma once
 // The tag-keyed pool: copies of each entry's template are made up front and
 // handed out by tag. Users give an object back by deactivating it; the pool
-// never shrinks and grows by one copy only when every copy of a tag is in use.
+// never shrinks and grows by one copy only when every copy of a tag is in use,
+// up to maxCopiesPerTag: past that a tag answers nullptr (said once in the log)
+// until a copy comes back, so effects that are never returned cannot pile up.
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +32,10 @@ class ObjectsPooling : public engine::Cloneable<ObjectsPooling> {
 
   std::vector<pool> _pool;                              // editor-set
   std::vector<engine::Handle<engine::Object>> poolObj;  // every copy made, in creation order
+  int maxCopiesPerTag = 64;                             // the bound of a tag's growth
 
   // An inactive copy with this tag, activated; a fresh copy when all are in use;
-  // nullptr when no entry has the tag.
+  // nullptr when no entry has the tag or the tag is at its bound.
   [[nodiscard]] engine::Object* getTheObject(std::string_view tag);
 
  protected:
@@ -39,6 +44,7 @@ class ObjectsPooling : public engine::Cloneable<ObjectsPooling> {
 
  private:
   engine::Object* make_copy(const engine::Object& tmpl);
+  std::set<std::string, std::less<>> full_told_;  // tags whose bound has been logged
 };
 
 }  // namespace kit

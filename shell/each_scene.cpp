@@ -25,7 +25,7 @@ void EachScene::start() {
 
 void EachScene::sceneChange() {
   // Without the manager and its overlay a press does nothing.
-  Gamemanager* gm = Gamemanager::instance;
+  Gamemanager* gm = Gamemanager::instance.get();
   if (!gm || !gm->_loading) return;
   engine::Engine& e = engine();
   if (isWatchAd) {
@@ -66,8 +66,8 @@ void EachScene::VideoWatches() {
 }
 
 void EachScene::GetTheNextScene() {
-  Gamemanager* gm = Gamemanager::instance;
-  const MainMenuController* menu = MainMenuController::instance;
+  Gamemanager* gm = Gamemanager::instance.get();
+  const MainMenuController* menu = MainMenuController::instance.get();
   if (!gm) return;
   const int size = menu ? int(menu->game_selectionPrefabs.size()) : MainMenuController::CatalogueSize();
   if (size <= 0) return;

@@ -17,7 +17,7 @@ void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded) {
 }
 
 void RequestRewardedAd(engine::Engine& e, std::function<void()> rewarded, std::function<void()> ended_without_reward) {
-  ads::AdsManager* mediation = ads::AdsManager::instance;
+  ads::AdsManager* mediation = ads::AdsManager::instance.get();
   if (mediation) {
     mediation->_rewarded = std::move(rewarded);
     mediation->_rewardedEndedWithoutReward = std::move(ended_without_reward);

@@ -9,7 +9,7 @@ namespace shell {
 
 std::optional<std::vector<int>> RemoteGameOrder(size_t size, std::string_view length_message,
                                                 std::vector<int>& order_array) {
-  const telemetry::FirebaseManager* remote = telemetry::FirebaseManager::Instance;
+  const telemetry::FirebaseManager* remote = telemetry::FirebaseManager::Instance.get();
   if (!remote) return std::nullopt;
   // No order fetched (or an empty one): nothing to apply.
   if (!remote->levelList || remote->levelList->Level.empty()) return std::nullopt;

@@ -13,7 +13,6 @@
 
 namespace shell {
 
-Gamemanager* Gamemanager::instance = nullptr;
 int Gamemanager::scroll_value = 0;
 int Gamemanager::countCream = 0;
 

@@ -21,7 +21,7 @@ inline constexpr std::string_view main_menu_scene = "MainMenu";
 
 class Gamemanager : public engine::Behaviour {
  public:
-  static Gamemanager* instance;
+  static inline engine::Handle<Gamemanager> instance;
 
   // Editor-set: the overlay.
   engine::Handle<engine::Object> setting_btn, home_btn, nextlvl_btn;

@@ -13,7 +13,6 @@
 
 namespace shell {
 
-MainMenuController* MainMenuController::instance = nullptr;
 float MainMenuController::barValue = 1.0f;
 std::vector<std::string> MainMenuController::ring_;
 
@@ -39,7 +38,7 @@ void MainMenuController::start() {
   // The remote order applies to both lists before the grid is built, so the
   // tiles and the next-toy thumbnails stay aligned.
   SortLevelArrays();
-  if (Gamemanager* gm = Gamemanager::instance) {
+  if (Gamemanager* gm = Gamemanager::instance.get()) {
     gm->SortLevelArrays();
     gm->Init();
   }
@@ -105,7 +104,7 @@ void MainMenuController::Init() {
 }
 
 void MainMenuController::Setting() {
-  if (Gamemanager* gm = Gamemanager::instance) {
+  if (Gamemanager* gm = Gamemanager::instance.get()) {
     if (gm->settingPanel) gm->settingPanel->set_active(!gm->settingPanel->active_self());
     gm->PlayClickSound();
   }

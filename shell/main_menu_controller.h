@@ -17,7 +17,7 @@ class Gamemanager;
 
 class MainMenuController : public engine::Behaviour {
  public:
-  static MainMenuController* instance;
+  static inline engine::Handle<MainMenuController> instance;
 
   // Editor-set: the catalogue's tile templates in grid order (each carries an EachScene).
   std::vector<engine::Handle<engine::Object>> game_selectionPrefabs;

@@ -5,8 +5,6 @@
 
 namespace shell {
 
-MyVibrator* MyVibrator::instance = nullptr;
-
 engine::HapticKind haptic_kind_of(VibrationType::vibType type) {
   switch (type) {
     case VibrationType::rigid:

@@ -14,7 +14,7 @@ struct VibrationType {
 
 class MyVibrator : public engine::Behaviour {
  public:
-  static MyVibrator* instance;
+  static inline engine::Handle<MyVibrator> instance;
 
   VibrationType::vibType curVibType = VibrationType::rigid;
   float gapTime = 0.08f;

@@ -166,7 +166,7 @@ Object* build_next_button(engine::Engine& e, artwork::ShellArt& kit, Object* roo
 }  // namespace
 
 Gamemanager* build_gamemanager(engine::Engine& e) {
-  if (Gamemanager::instance) return Gamemanager::instance;
+  if (Gamemanager::instance) return Gamemanager::instance.get();
   e.service<engine::UiSystem>();
   e.service<engine::EventSystem>();
   artwork::ShellArt& kit = e.service<artwork::ShellArt>();

@@ -7,8 +7,6 @@
 
 namespace shell {
 
-SoundsManager* SoundsManager::SMInstance = nullptr;
-
 void SoundsManager::awake() {
   SMInstance = this;
 }

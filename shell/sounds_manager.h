@@ -11,7 +11,7 @@ namespace shell {
 
 class SoundsManager : public engine::Behaviour {
  public:
-  static SoundsManager* SMInstance;
+  static inline engine::Handle<SoundsManager> SMInstance;
 
   // Editor-set. One-shots play through backgroundMusicPlayer; its own clip, if
   // any, is the scene's music loop.

@@ -17,7 +17,7 @@ namespace telemetry {
 class AMAnalytics : public engine::Behaviour {
  public:
   // The live facade, or null. A later facade destroys its own object.
-  static inline AMAnalytics* inst = nullptr;
+  static inline engine::Handle<AMAnalytics> inst;
 
   // An event named `message`, without parameters.
   virtual void ReportEvent(std::string_view message);

@@ -23,7 +23,7 @@ namespace telemetry {
 class FirebaseManager : public engine::Behaviour {
  public:
   // The live manager, or null. A later manager stays inert.
-  static inline FirebaseManager* Instance = nullptr;
+  static inline engine::Handle<FirebaseManager> Instance;
 
   // The remote texts as fetched ("jsonValue", "timer", "timer2").
   static inline std::string FirebaseRemoteKey;

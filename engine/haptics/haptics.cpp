@@ -37,12 +37,17 @@ std::string_view to_string(HapticKind kind) {
 void Haptics::haptic(HapticKind kind) {
   const HapticPulse pulse{kind, engine_.time().time(), engine_.time().frame_count()};
   pulses_.push_back(pulse);
+  if (pulses_.size() > history_limit) pulses_.pop_front();
+  ++counts_[size_t(kind)];
+  ++total_;
   auto listeners = listeners_;  // a listener may remove itself
   for (auto& [token, fn] : listeners) fn(pulse);
 }
 
-size_t Haptics::count(HapticKind kind) const {
-  return size_t(std::count_if(pulses_.begin(), pulses_.end(), [kind](const HapticPulse& p) { return p.kind == kind; }));
+void Haptics::clear() {
+  pulses_.clear();
+  counts_.fill(0);
+  total_ = 0;
 }
 
 int Haptics::add_listener(Listener fn) {

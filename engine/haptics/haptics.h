@@ -1,6 +1,10 @@
 #pragma once
 // Haptic pulses. A headless or desktop build has no motor: every pulse is
-// recorded (for tests) and handed to listeners (the desktop app shows it).
+// handed to listeners (the desktop app shows it), counted by kind for the whole
+// run, and kept in a short history of the latest pulses (for tests), so a long
+// session never holds every pulse it sent.
+#include <array>
+#include <deque>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -21,7 +25,7 @@ enum class HapticKind {
   medium_impact,
   heavy_impact,
   soft_impact,
-  rigid_impact,
+  rigid_impact,  // the last kind: the per-kind counts end here
 };
 
 [[nodiscard]] std::string_view to_string(HapticKind kind);
@@ -34,6 +38,9 @@ struct HapticPulse {
 
 class Haptics {
  public:
+  // The history keeps this many of the latest pulses.
+  static constexpr size_t history_limit = 256;
+
   explicit Haptics(Engine& engine) : engine_(engine) {}
   Haptics(const Haptics&) = delete;
   Haptics& operator=(const Haptics&) = delete;
@@ -42,9 +49,12 @@ class Haptics {
   void vibrate_strong() { haptic(HapticKind::vibrate_strong); }
   void haptic(HapticKind kind);
 
-  [[nodiscard]] const std::vector<HapticPulse>& pulses() const { return pulses_; }
-  [[nodiscard]] size_t count(HapticKind kind) const;
-  void clear() { pulses_.clear(); }
+  // The latest pulses, oldest first: at most history_limit of them.
+  [[nodiscard]] const std::deque<HapticPulse>& pulses() const { return pulses_; }
+  // Pulses of this kind, and of every kind, since the start or the last clear().
+  [[nodiscard]] size_t count(HapticKind kind) const { return counts_[size_t(kind)]; }
+  [[nodiscard]] size_t total() const { return total_; }
+  void clear();
 
   using Listener = std::function<void(const HapticPulse&)>;
   int add_listener(Listener fn);
@@ -52,7 +62,9 @@ class Haptics {
 
  private:
   Engine& engine_;
-  std::vector<HapticPulse> pulses_;
+  std::deque<HapticPulse> pulses_;
+  std::array<size_t, size_t(HapticKind::rigid_impact) + 1> counts_{};
+  size_t total_ = 0;
   std::vector<std::pair<int, Listener>> listeners_;
   int next_token_ = 1;
 };

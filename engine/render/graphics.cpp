@@ -120,7 +120,11 @@ void Graphics::sync_listed(RectMask& m, bool listed) {
 void Graphics::simulate_all() {
   const Time& t = engine_.time();
   const float dt = t.delta_time(), udt = t.unscaled_delta_time();
-  for (size_t i = 0; i < simulated_.size(); ++i) simulated_[i]->step_simulation(dt, udt);
+  // A step may take renderers out of the list (a particle system's stop action
+  // deactivating its object): walk a copy and skip whatever has left.
+  simulating_.assign(simulated_.begin(), simulated_.end());
+  for (Renderer* r : simulating_)
+    if (r->simulation_index_ >= 0) r->step_simulation(dt, udt);
 }
 
 std::vector<Camera*> Graphics::cameras_in_order() const {

@@ -126,6 +126,7 @@ class Graphics {
 
   std::vector<Renderer*> renderers_;
   std::vector<Renderer*> simulated_;
+  std::vector<Renderer*> simulating_;  // the copy walked by simulate_all()
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<SpriteMask*> masks_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
@@ -40,6 +41,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       simulation_speed(o.simulation_speed),
       use_unscaled_time(o.use_unscaled_time),
       max_particles(o.max_particles),
+      stop_action(o.stop_action),
       emission_enabled(o.emission_enabled),
       rate_over_time(o.rate_over_time),
       rate_over_distance(o.rate_over_distance),
@@ -91,9 +93,12 @@ void ParticleSystem::play(bool with_children) {
 
 void ParticleSystem::stop(bool with_children, bool clear_particles) {
   for (ParticleSystem* p : family(with_children)) {
+    const bool was_alive = p->is_alive();
     p->state_ = State::stopped;
     p->emitting_ = false;
-    if (clear_particles) p->particles_.clear();
+    if (!clear_particles) continue;  // the stop action waits for the last particle to die
+    p->particles_.clear();
+    if (was_alive) p->finish();
   }
 }
 
@@ -133,7 +138,23 @@ void ParticleSystem::on_object_active_changed(bool active) {
 
 void ParticleSystem::step_simulation(float dt, float unscaled_dt) {
   if (state_ == State::paused) return;
+  const bool was_alive = is_alive();
   advance((use_unscaled_time ? unscaled_dt : dt) * simulation_speed);
+  if (was_alive && !is_alive()) finish();
+}
+
+void ParticleSystem::finish() {
+  if (!attached() || object().is_template()) return;
+  switch (stop_action) {
+    case ParticleStopAction::none:
+      return;
+    case ParticleStopAction::disable:
+      object().set_active(false);
+      return;
+    case ParticleStopAction::destroy:
+      engine().destroy(&object());
+      return;
+  }
 }
 
 void ParticleSystem::advance(float dt) {

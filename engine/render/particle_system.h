@@ -20,6 +20,11 @@ enum class ParticleShape : uint8_t {
   edge,        // from a segment along x (length 2 * radius), along +y
 };
 
+// What a system does to its object once it has stopped and its last particle
+// has died: nothing, deactivate the object (a pooled effect goes back to its
+// pool that way) or destroy it (a one-off effect removes itself).
+enum class ParticleStopAction : uint8_t { none, disable, destroy };
+
 // local: particles move with the object; world: they stay where they were emitted.
 enum class SimulationSpace : uint8_t { local, world };
 
@@ -75,6 +80,7 @@ class ParticleSystem final : public Cloneable<ParticleSystem, Renderer> {
   float simulation_speed = 1.0f;
   bool use_unscaled_time = false;
   int max_particles = 1000;
+  ParticleStopAction stop_action = ParticleStopAction::none;
 
   // --- Emission ---
   bool emission_enabled = true;
@@ -132,6 +138,8 @@ class ParticleSystem final : public Cloneable<ParticleSystem, Renderer> {
   enum class State : uint8_t { stopped, playing, paused };
   std::vector<ParticleSystem*> family(bool with_children);
   void restart();
+  // Runs the stop action, once the system has gone from alive to done.
+  void finish();
   void advance(float dt);
   void run_emission(float dt);
   // Spawns n particles at times spread over [from, to] seconds before the end of this step.

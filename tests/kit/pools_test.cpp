@@ -6,8 +6,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/render/particle_system.h"
 #include "kit/object_pooling.h"
 #include "kit/objects_pooling.h"
+#include "kit/return_to_pool_after.h"
 
 using namespace engine;
 using kit::ObjectPooling;
@@ -69,6 +71,51 @@ TEST(ObjectsPooling, GrowsByOneWhenEveryCopyIsInUseAndReusesAReturnedOne) {
   second->set_active(false);  // given back by its user
   EXPECT_EQ(p->getTheObject("Shard"), second);
   EXPECT_EQ(p->poolObj.size(), 3u);
+}
+
+TEST(ObjectsPooling, GrowthStopsAtItsBoundSaysSoOnceAndResumesWhenACopyComesBack) {
+  LogCapture log;
+  Engine e;
+  ObjectsPooling* p = make_tag_pool(e, {{tagged_template(e, "shard", "Shard"), 1}});
+  p->maxCopiesPerTag = 3;
+  std::vector<Object*> taken;
+  for (int i = 0; i < 3; ++i) taken.push_back(p->getTheObject("Shard"));
+  for (Object* o : taken) ASSERT_NE(o, nullptr);
+  EXPECT_EQ(p->getTheObject("Shard"), nullptr);
+  EXPECT_EQ(p->getTheObject("Shard"), nullptr);
+  EXPECT_EQ(p->poolObj.size(), 3u);
+  EXPECT_EQ(log.count("is full at 3"), 1u) << "said once, not at every request";
+  taken[1]->set_active(false);
+  EXPECT_EQ(p->getTheObject("Shard"), taken[1]);
+}
+
+// Effects handed out again and again, never given back by their users: each
+// one puts itself away when done, so the pool holds only the copies in flight.
+TEST(PooledEffects, GoBackToTheirPoolWhenTheyAreDone) {
+  enum class Kind { burst, timed };
+  for (Kind kind : {Kind::burst, Kind::timed}) {
+    Engine e;
+    Object* fx = tagged_template(e, "fx", "Fx");
+    if (kind == Kind::burst) {
+      auto* ps = fx->add_component<ParticleSystem>();
+      ps->looping = false;
+      ps->duration = 0.1f;
+      ps->rate_over_time = 0;
+      ps->start_lifetime = 0.4f;
+      ps->bursts.push_back({0, MinMaxFloat(8), 1, 0.01f, 1});
+      ps->stop_action = ParticleStopAction::disable;
+    } else {
+      fx->add_component<kit::ReturnToPoolAfter>()->seconds = 0.4f;
+    }
+    ObjectsPooling* p = make_tag_pool(e, {{fx, 2}});
+    for (int shot = 0; shot < 30; ++shot) {
+      ASSERT_NE(p->getTheObject("Fx"), nullptr) << "shot " << shot;
+      for (int f = 0; f < 15; ++f) e.step(1 / 60.0f);  // a new effect every quarter second
+    }
+    EXPECT_EQ(p->poolObj.size(), 2u) << (kind == Kind::burst ? "burst" : "timed");
+    for (int f = 0; f < 60; ++f) e.step(1 / 60.0f);
+    for (auto& h : p->poolObj) EXPECT_FALSE(h->active_self()) << "every copy is back";
+  }
 }
 
 TEST(ObjectsPooling, AnswersNoneForATagNoEntryHolds) {
@@ -154,6 +201,7 @@ TEST_F(TemplatePoolTest, GrowsPastItsCopiesUpToTwentyThenAnswersNone) {
   EXPECT_EQ(pool->UsePooledObject(bubble), nullptr);
   EXPECT_EQ(list_size(bubble), 20u);
   EXPECT_EQ(list_size(drop), 10u);  // each template has its own cap
+  EXPECT_EQ(log.count("\"bubble\" is full at 20"), 1u) << "said once, not at every request";
 
   Object* back = pool->pool_of(bubble)->at(7).get();
   pool->ReturnToPool(back);

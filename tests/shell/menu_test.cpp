@@ -116,7 +116,7 @@ TEST_F(Menu, TheRemoteThemePicksTheSpritesAndAnUnknownOneFallsBack) {
 TEST_F(Menu, TheScrollPositionIsKeptAndTheHintPlaysOnTheFirstVisitOnly) {
   use_catalogue(stand_in_toys(12));
   open_menu();
-  MainMenuController* menu = MainMenuController::instance;
+  MainMenuController* menu = MainMenuController::instance.get();
   engine::Scrollbar& bar = *menu->s_bar->vertical_scrollbar;
   EXPECT_FLOAT_EQ(bar.value(), 1.0f);  // the top
   EXPECT_TRUE(menu->scroll_anim->enabled());
@@ -136,7 +136,7 @@ TEST_F(Menu, TheScrollPositionIsKeptAndTheHintPlaysOnTheFirstVisitOnly) {
   h.run_frames(1);
   EXPECT_NEAR(MainMenuController::barValue, 0.35f, 1e-3);
   h.run_frames(1);
-  menu = MainMenuController::instance;
+  menu = MainMenuController::instance.get();
   EXPECT_NEAR(menu->s_bar->vertical_scrollbar->value(), 0.35f, 1e-3);
   EXPECT_NEAR(menu->s_bar->content->anchored_position().y, content_y, 0.5f);
   EXPECT_FALSE(menu->scroll_anim->enabled());

@@ -222,7 +222,7 @@ TEST(FirebaseManager, ASecondManagerStaysInert) {
   TelemetryRun run;
   run.use_source(run.write_document(good_document().dump()));
   run.create_objects();
-  FirebaseManager* first = FirebaseManager::Instance;
+  FirebaseManager* first = FirebaseManager::Instance.get();
   auto* second = run.e().create("Second")->add_component<FirebaseManager>();
   EXPECT_TRUE(second->inert());
   EXPECT_EQ(FirebaseManager::Instance, first);

@@ -73,7 +73,7 @@ TEST(RemoteValuesInTheShell, AFetchWhileTheMenuIsOpenTakesEffectAtTheNextVisit) 
   e.load_scene_now("MainMenu");
   run.h.run_frames(2);
 
-  const MainMenuController* menu = MainMenuController::instance;
+  const MainMenuController* menu = MainMenuController::instance.get();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->bg->sprite, menu->bgSprites[0]);
   EXPECT_EQ(grid(e), (std::vector<std::string>{"Toy0", "Toy1", "Toy2"}));
@@ -81,7 +81,7 @@ TEST(RemoteValuesInTheShell, AFetchWhileTheMenuIsOpenTakesEffectAtTheNextVisit) 
   run.run_start_up();
   EXPECT_EQ(telemetry::FirebaseManager::bgSelection, 2);
   // The open menu keeps what it was built with.
-  EXPECT_EQ(MainMenuController::instance, menu);
+  EXPECT_EQ(MainMenuController::instance.get(), menu);
   EXPECT_EQ(menu->bg->sprite, menu->bgSprites[0]);
   EXPECT_EQ(grid(e), (std::vector<std::string>{"Toy0", "Toy1", "Toy2"}));
 
@@ -97,7 +97,7 @@ TEST(RemoteValuesInTheShell, AFetchWhileTheMenuIsOpenTakesEffectAtTheNextVisit) 
   shell::Gamemanager::instance->Home();
   ASSERT_TRUE(run.h.run_until([&] { return e.active_scene_name() == "MainMenu"; }, 3));
   run.h.run_frames(2);
-  menu = MainMenuController::instance;
+  menu = MainMenuController::instance.get();
   EXPECT_EQ(menu->bg->sprite, menu->bgSprites[2]);
   EXPECT_EQ(menu->headerbg->sprite, menu->headerSprites[2]);
   EXPECT_EQ(grid(e), (std::vector<std::string>{"Toy2", "Toy0", "Toy1"}));

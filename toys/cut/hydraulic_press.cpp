@@ -17,7 +17,7 @@ namespace {
 
 // The scene's effect player; every call is skipped when there is none.
 shell::SoundsManager* sounds() {
-  return shell::SoundsManager::SMInstance;
+  return shell::SoundsManager::SMInstance.get();
 }
 
 void play_sound(PressSound id) {

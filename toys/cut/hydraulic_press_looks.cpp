@@ -33,10 +33,12 @@ namespace {
 using engine::Color;
 using engine::Object;
 
-// A one-shot burst of `count` particles in world space, played when its object is activated.
+// A one-shot burst of `count` particles in world space, played when its object
+// is activated; once its last particle dies the object goes inactive again.
 engine::ParticleSystem* burst_system(Object* o, int count) {
   auto* ps = o->add_component<engine::ParticleSystem>();
   ps->looping = false;
+  ps->stop_action = engine::ParticleStopAction::disable;
   ps->duration = 0.4f;
   ps->play_on_awake = true;
   ps->rate_over_time = 0;

@@ -15,6 +15,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/tween/tween_player.h"
 #include "engine/ui/ui.h"
+#include "kit/loop_voice.h"
 #include "shell/sounds_manager.h"
 #include "shell/ui_build.h"
 #include "toys/common/ad_panel.h"
@@ -310,6 +311,7 @@ void build_sounds(Engine& e) {
   motor->set_clip(press_art::motor_hum());
   motor->set_loop(true);
   motor->set_play_on_awake(false);
+  kit::LoopVoice::guard(*motor);
   auto* sm = o->add_component<shell::SoundsManager>();
   sm->backgroundMusicPlayer = player;
   sm->SFXPlayer = {motor};

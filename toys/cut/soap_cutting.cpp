@@ -44,7 +44,7 @@ void place_at(engine::Object& o, const engine::Object& anchor) {
 
 void EachSoapPiece::on_trigger_enter(engine::Collider& other) {
   if (isCollided || !other.object().compare_tag(kSoapKnifeTag)) return;
-  SoapCuttingController* controller = SoapCuttingController::instance;
+  SoapCuttingController* controller = SoapCuttingController::instance.get();
   if (controller) {
     if (!controller->_cutSfx.empty()) controller->SoundFx(controller->_cutSfx[0]);
     controller->Vibration();
@@ -76,7 +76,7 @@ void Soap::awake() {
 }
 
 void SoapSupport::update() {
-  const SoapCuttingController* c = SoapCuttingController::instance;
+  const SoapCuttingController* c = SoapCuttingController::instance.get();
   auto* box = get_component<engine::BoxCollider>();
   if (!c || !box) return;
   // The knife's layer's underside, in the bar's space (the stands stand at height 0).

@@ -87,7 +87,7 @@ class KnifeForSoap : public engine::Cloneable<KnifeForSoap> {};
 
 class SoapCuttingController : public engine::Behaviour {
  public:
-  static inline SoapCuttingController* instance = nullptr;
+  static inline engine::Handle<SoapCuttingController> instance;
 
   // --- Editor-set ---
   engine::Handle<engine::Object> _knife;

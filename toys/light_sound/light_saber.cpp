@@ -253,7 +253,7 @@ void LightSaberSelector::stop_effects() {
 void LightSaberSelector::ShakeAction() {
   // Off: nothing, and the latch stays set until the next release.
   if (!isLightSaberOn) return;
-  if (LightSaberGameManager* gm = LightSaberGameManager::instance)
+  if (LightSaberGameManager* gm = LightSaberGameManager::instance.get())
     if (LightSaberAudioManager* audio = gm->audioManager.get()) audio->PlayLightSaberSwingSound();
   invoke("ResetShake", 0.3f);
   saber_pulse(engine(), engine::HapticKind::light_impact);
@@ -261,7 +261,7 @@ void LightSaberSelector::ShakeAction() {
 }
 
 void LightSaberSelector::ResetShake() {
-  if (LightSaberGameManager* gm = LightSaberGameManager::instance)
+  if (LightSaberGameManager* gm = LightSaberGameManager::instance.get())
     if (AcclerometerLight* acc = gm->lightSaberAccelerometer.get()) acc->isShake = false;
 }
 
@@ -279,13 +279,11 @@ void LightSaberSelector::PowerConsuming() {
 
 void LightSaberSelector::RefillPrompt() {
   isLightSaberOn = false;
-  if (LightSaberGameManager* gm = LightSaberGameManager::instance)
+  if (LightSaberGameManager* gm = LightSaberGameManager::instance.get())
     if (LightSaberAudioManager* audio = gm->audioManager.get()) audio->StopLoop();
 }
 
 // --- The managers ---
-
-LightSaberGameManager* LightSaberGameManager::instance = nullptr;
 
 void LightSaberGameManager::awake() {
   instance = this;
@@ -404,7 +402,7 @@ void LightSaberUIManager::RefillPressed() {
 void LightSaberUIManager::OnBackPressed() {
   // The menu is the shell's "MainMenu"; the shell's home path takes the
   // player there with its loading overlay when the manager is up.
-  if (shell::Gamemanager* gm = shell::Gamemanager::instance) {
+  if (shell::Gamemanager* gm = shell::Gamemanager::instance.get()) {
     gm->Home();
     return;
   }

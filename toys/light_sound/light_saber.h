@@ -188,7 +188,7 @@ class LightSaberUIManager;
 
 class LightSaberGameManager : public engine::Behaviour {
  public:
-  static LightSaberGameManager* instance;
+  static inline engine::Handle<LightSaberGameManager> instance;
 
   engine::Handle<LightSaberAudioManager> audioManager;
   engine::Handle<LightSaberUIManager> uiManager;

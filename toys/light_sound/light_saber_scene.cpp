@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
+#include "kit/loop_voice.h"
 #include "shell/shell_art.h"
 #include "shell/ui_build.h"
 #include "toys/common/backdrop.h"
@@ -81,6 +82,7 @@ LightSaberAudioManager* build_audio(Engine& e) {
   auto* hum = e.create("Hum", &o->transform())->add_component<engine::AudioSource>();
   hum->set_play_on_awake(false);
   hum->set_volume(0.8f);
+  kit::LoopVoice::guard(*hum);
   auto* fx = e.create("Effects", &o->transform())->add_component<engine::AudioSource>();
   fx->set_play_on_awake(false);
   auto* audio = o->add_component<LightSaberAudioManager>();

@@ -100,10 +100,7 @@ void SpinnerLook::draw_speed(float w) {
   const engine::Vec3 centre = transform().position();
   if (auto* sh = shadow.get()) sh->transform().set_position(centre + shadow_offset);
   if (auto* c = cap.get()) c->transform().set_rotation(engine::Quat(1, 0, 0, 0));
-  if (engine::AudioSource* loop = whirr.get()) {
-    loop->set_mute(!shell::sound_on(engine()));
-    loop->set_pitch(0.7f + 0.6f * smoothstep(0, 2400, speed));
-  }
+  if (engine::AudioSource* loop = whirr.get()) loop->set_pitch(0.7f + 0.6f * smoothstep(0, 2400, speed));
 }
 
 void SpeedReadout::late_update() {

@@ -23,7 +23,7 @@ class SpinnerManager;
 // pulse when grabbed, answers a strong flick with a whoosh and a pulse, blurs
 // into a disc as it speeds up, keeps its shadow below it and its cap's
 // highlight toward the light, and lets its whirr rise in pitch with its speed
-// (silent while sound is off).
+// (the whirr's loop voice keeps it silent while sound is off).
 class SpinnerLook : public engine::Cloneable<SpinnerLook> {
  public:
   // A release whose torque reaches this is a strong flick.

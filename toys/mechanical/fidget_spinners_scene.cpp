@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui.h"
+#include "kit/loop_voice.h"
 #include "shell/switches.h"
 #include "shell/ui_build.h"
 #include "toys/common/backdrop.h"
@@ -78,6 +79,7 @@ Object* build_spinner(Engine& e, int design, const spinner_art::Sounds& sounds, 
   loop->set_loop(true);
   loop->set_volume(0);
   loop->set_play_on_awake(true);
+  kit::LoopVoice::guard(*loop);
 
   auto* spinner = root->add_component<MakeSpinner>();
   spinner->rb = body;

@@ -43,5 +43,24 @@ TEST(Haptics, ListenersHearPulsesUntilRemoved) {
   EXPECT_EQ(h.pulses().size(), 3u);
 }
 
+TEST(Haptics, AlongRunKeepsOnlyTheLatestPulsesButCountsThemAll) {
+  Engine e;
+  Haptics& h = e.service<Haptics>();
+  const size_t sent = 3 * Haptics::history_limit + 7;
+  for (size_t i = 0; i < sent; ++i) {
+    h.haptic(i % 2 ? HapticKind::light_impact : HapticKind::heavy_impact);
+    e.step(0.01f);
+  }
+  ASSERT_EQ(h.pulses().size(), Haptics::history_limit);
+  EXPECT_EQ(h.pulses().back().frame, (long long)(sent - 1)) << "the newest is kept";
+  EXPECT_EQ(h.pulses().front().frame, (long long)(sent - Haptics::history_limit)) << "the oldest go first";
+  EXPECT_EQ(h.total(), sent);
+  EXPECT_EQ(h.count(HapticKind::light_impact) + h.count(HapticKind::heavy_impact), sent);
+  EXPECT_EQ(h.count(HapticKind::light_impact), sent / 2);
+  h.clear();
+  EXPECT_EQ(h.total(), 0u);
+  EXPECT_EQ(h.count(HapticKind::heavy_impact), 0u);
+}
+
 }  // namespace
 }  // namespace engine

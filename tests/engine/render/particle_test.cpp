@@ -124,6 +124,56 @@ TEST_F(ParticleTest, ReactivatingTheObjectReplaysTheEffect) {
   EXPECT_TRUE(ps->is_playing());
 }
 
+// Once stopped with its last particle gone, a system deactivates or destroys
+// its object when told to, whether it ran out by itself or was stopped.
+TEST_F(ParticleTest, TheStopActionRunsOnceTheLastParticleDies) {
+  struct Case {
+    ParticleStopAction action;
+    bool stopped_and_cleared;
+    bool active_after, alive_after;
+  } cases[] = {
+      {ParticleStopAction::none, false, true, true},      {ParticleStopAction::disable, false, false, true},
+      {ParticleStopAction::destroy, false, false, false}, {ParticleStopAction::disable, true, false, true},
+      {ParticleStopAction::destroy, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Object* fx = e.create("burst");
+    auto* burst = fx->add_component<ParticleSystem>();
+    burst->looping = false;
+    burst->duration = 0.2f;
+    burst->rate_over_time = 0;
+    burst->start_lifetime = 0.5f;
+    burst->bursts.push_back({0, MinMaxFloat(10), 1, 0.01f, 1});
+    burst->stop_action = c.action;
+    const Handle<Object> h(fx);
+    run(0.3f);
+    ASSERT_TRUE(fx->active_self()) << "alive while its particles live";
+    if (c.stopped_and_cleared) burst->stop(true, true);
+    run(0.4f);
+    EXPECT_EQ(h && h->active_self(), c.active_after) << int(c.action) << " " << c.stopped_and_cleared;
+    EXPECT_EQ(bool(h), c.alive_after) << int(c.action) << " " << c.stopped_and_cleared;
+  }
+}
+
+// A stop action that takes a system out of the frame's list leaves the other
+// systems' steps alone.
+TEST_F(ParticleTest, AStopActionMidStepSkipsNoOtherSystem) {
+  ps->looping = false;
+  ps->duration = 0.1f;
+  ps->start_lifetime = 0.1f;
+  ps->bursts.push_back({0, MinMaxFloat(3), 1, 0.01f, 1});
+  ps->stop_action = ParticleStopAction::disable;
+  auto* other = e.create("steady")->add_component<ParticleSystem>();
+  other->duration = 100;
+  double stepped = 0;
+  for (int i = 0; i < 30; ++i) {
+    e.step(frame);
+    stepped += frame;
+  }
+  ASSERT_FALSE(obj->active_self());
+  EXPECT_NEAR(other->time(), stepped, 1e-4) << "the steady system missed a step";
+}
+
 TEST_F(ParticleTest, TimeScaleAndSimulationSpeedDriveTheClock) {
   ps->rate_over_time = 10;
   ps->start_lifetime = 100;

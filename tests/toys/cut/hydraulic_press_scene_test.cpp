@@ -34,11 +34,19 @@ class PressScene : public ::testing::Test {
       if (auto* b = c->object().get_component<engine::Rigidbody>(); b && !b->is_kinematic()) ++n;
     return n;
   }
-  // Holds the button until the object is finished, lets go, and waits for the next one.
+  // Holds the button until the object is finished, lets go, and waits for the
+  // next one, noting whether the air burst showed on the way.
   void finish_current() {
     const int was = mover->currentObj;
+    air_shown = false;
     hold();
-    ASSERT_TRUE(h.run_until([this] { return mover->AllDone; }, 15)) << "object " << was;
+    ASSERT_TRUE(h.run_until(
+        [this] {
+          air_shown = air_shown || mover->AirParticles->active_self();
+          return mover->AllDone;
+        },
+        15))
+        << "object " << was;
     let_go();
     ASSERT_TRUE(h.run_until([this, was] { return mover->currentObj != was; }, 15)) << "object " << was;
   }
@@ -46,6 +54,7 @@ class PressScene : public ::testing::Test {
   PrefsDir prefs_dir_;
   engine::Harness h;
   HydrolicPressMover* mover = nullptr;
+  bool air_shown = false;
 };
 
 TEST_F(PressScene, ButtonMovesTheHeadWhileHeldAndTheCycleHasFourObjects) {
@@ -69,7 +78,8 @@ TEST_F(PressScene, EveryObjectFinishesAndTheCycleWraps) {
   // The ball flattens completely and the head rests on the stoppers.
   finish_current();
   EXPECT_EQ(mover->CurrentGameObject->name(), "Log Pile");
-  EXPECT_TRUE(mover->AirParticles->active_self());
+  EXPECT_TRUE(air_shown);
+  EXPECT_FALSE(mover->AirParticles->active_self()) << "the burst puts itself away once its particles die";
 
   // The logs: held down until enough come loose, then the can and the crates.
   hold();

@@ -57,7 +57,7 @@ class SoapScene : public ::testing::Test {
   void build() {
     h.load(std::string(kSoapCuttingScene), build_soap_cutting);
     h.run_frames(1);
-    c = SoapCuttingController::instance;
+    c = SoapCuttingController::instance.get();
     ASSERT_NE(c, nullptr);
     drag = h.find_component<KnifeDrag>();
     ASSERT_NE(drag, nullptr);

@@ -12,6 +12,23 @@ namespace {
 
 using engine::HapticKind;
 
+// The toy's static manager follows its object: a revisit names the new
+// visit's manager, and once the toy is left it reads empty, so nothing that
+// asks for it afterwards reaches a destroyed manager.
+TEST_F(SaberFixture, TheInstanceStaticReadsEmptyOnceItsSceneIsGone) {
+  load();
+  const engine::Handle<LightSaberGameManager> first = LightSaberGameManager::instance;
+  load();  // the revisit
+  EXPECT_FALSE(first) << "the first visit's manager is gone";
+  ASSERT_TRUE(LightSaberGameManager::instance);
+  EXPECT_NE(LightSaberGameManager::instance.id(), first.id()) << "the static names the revisit's manager";
+
+  h.load("Elsewhere", [](engine::Engine& e) { e.create("Nothing"); });
+  h.run_frames(1);
+  EXPECT_FALSE(LightSaberGameManager::instance);
+  EXPECT_EQ(LightSaberGameManager::instance.get(), nullptr);
+}
+
 TEST_F(SaberFixture, HoldingTheButtonLightsTheBladeAndLettingGoRetractsIt) {
   load();
   EXPECT_FALSE(selector->isLightSaberOn);
@@ -208,6 +225,29 @@ TEST_F(SaberFixture, WithSoundOffTheBladeStillGrowsLightsAndRetractsSilently) {
   h.run_seconds(1);
   EXPECT_GE(top_padding(), float(selector->maxPadding));
   EXPECT_TRUE(h.audio().events().empty());
+}
+
+// The gain the mixer is handed for the hum (0 when it is not sounding).
+TEST_F(SaberFixture, AHumCaughtPlayingWhenSoundGoesOffIsSilentUntilItComesBack) {
+  load();
+  press();
+  h.run_seconds(1.2);
+  ASSERT_TRUE(humming());
+  auto hum_gain = [&] {
+    for (const engine::VoiceView& v : h.audio().voices())
+      if (v.source == audio->audioSource.get() && !v.one_shot) return v.gain;
+    return 0.0f;
+  };
+  EXPECT_GT(hum_gain(), 0.0f);
+  set_switch("Sound", 1);
+  h.run_frames(1);
+  EXPECT_TRUE(humming()) << "the hum keeps its place";
+  EXPECT_EQ(hum_gain(), 0.0f);
+  h.run_seconds(1);
+  EXPECT_EQ(hum_gain(), 0.0f);
+  set_switch("Sound", 0);
+  h.run_frames(1);
+  EXPECT_FLOAT_EQ(hum_gain(), audio->audioSource->volume()) << "back at the toy's volume";
 }
 
 struct Switches {

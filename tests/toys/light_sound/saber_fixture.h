@@ -55,7 +55,7 @@ class SaberFixture : public ::testing::Test {
   void load() {
     h.load(std::string(kLightSaberScene), build_light_saber);
     h.run_frames(1);
-    gm = LightSaberGameManager::instance;
+    gm = LightSaberGameManager::instance.get();
     ASSERT_NE(gm, nullptr);
     selector = gm->lightSaberSelector.get();
     audio = gm->audioManager.get();

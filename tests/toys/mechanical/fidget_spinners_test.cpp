@@ -2,8 +2,10 @@
 // collection with its rewarded unlocks, on the real scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/audio_out/sound_output.h"
 #include "engine/haptics/haptics.h"
 #include "spinners_fixture.h"
 
@@ -185,18 +187,32 @@ TEST_F(SpinnersFixture, TurningByHandCountsAsSpinningThoughItHasNoSpeed) {
   EXPECT_GT(loop().volume(), 0.15f);
 }
 
-TEST_F(SpinnersFixture, WithSoundOffTheVolumeStaysAndTheLoopIsSilent) {
+// What the mixer renders, on the null output: the whirr is the only sound of
+// a spinner turning untouched.
+TEST_F(SpinnersFixture, SoundSwitchedOffMidWhirrSilencesTheMixerUntilItComesBack) {
+  engine::SoundOutput& out = e().service<engine::SoundOutput>();
+  out.start(engine::SoundBackend::null);
   load();
-  loop().set_volume(0.3f);
-  set_switch("Sound", 1);
+  auto listen = [&](int frames) {
+    out.null_output()->clear();
+    h.run_frames(frames);
+    float peak = 0;
+    for (float s : out.null_output()->buffer()) peak = std::max(peak, std::abs(s));
+    return peak;
+  };
   body().set_angular_velocity(1800);
-  h.run_frames(20);
-  EXPECT_FLOAT_EQ(loop().volume(), 0.3f);
-  EXPECT_TRUE(loop().mute());
+  ASSERT_GT(listen(10), 0.01f) << "the whirr sounds while it spins (and is still fading in)";
+
+  set_switch("Sound", 1);
+  h.run_frames(2);  // the switch is heard from the next mix on, after a few milliseconds of fade
+  const float volume = loop().volume();
+  EXPECT_EQ(listen(40), 0.0f) << "a loop caught playing is silent while Sound is off";
+  EXPECT_TRUE(loop().is_playing()) << "it keeps its place";
+  EXPECT_FLOAT_EQ(loop().volume(), volume) << "the fade leaves the volume as it is while sound is off";
+
   set_switch("Sound", 0);
-  h.run_frames(2);
-  EXPECT_GT(loop().volume(), 0.3f);
-  EXPECT_FALSE(loop().mute());
+  EXPECT_GT(listen(3), 0.01f) << "heard again as soon as Sound comes back";
+  EXPECT_GT(loop().volume(), volume) << "and the fade goes on";
 }
 
 TEST_F(SpinnersFixture, ASpinnerPutAwayTakesOneFadeStep) {
