@@ -57,13 +57,18 @@ Vec2 RectTransform::anchored_position() const {
   return anchored_position_;
 }
 
-void RectTransform::apply_layout() {
+void RectTransform::apply_own_layout() {
   if (!attached()) return;
   sync_from_transform();
   const Vec2 want = anchor_reference() + anchored_position_;
   const Vec3 local = transform().local_position();
   if (Vec2(local) != want) transform().set_local_position(Vec3(want, local.z));
   written_local_ = want;
+}
+
+void RectTransform::apply_layout() {
+  if (!attached()) return;
+  apply_own_layout();
   for (Transform* c : transform().children())
     if (auto* r = c->object().get_component<RectTransform>()) r->apply_layout();
 }

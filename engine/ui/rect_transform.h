@@ -51,6 +51,9 @@ class RectTransform final : public Cloneable<RectTransform, Component> {
   // Setters call it; the UI system calls it on every canvas each frame so a
   // parent that changed size moves its children.
   void apply_layout();
+  // The same for this rect alone, its children left as they are (the UI
+  // system lays a canvas out parents first from its own list).
+  void apply_own_layout();
 
  protected:
   void on_attached() override;
