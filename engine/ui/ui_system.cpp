@@ -317,12 +317,16 @@ void UiSystem::draw_order(std::vector<Canvas*>& out) const {
     if (c->root_canvas() == c || c->override_sorting) out.push_back(c);
   }
   auto group = [](Canvas* c) { return c->root_canvas()->effective_mode() == CanvasRenderMode::screen_overlay ? 1 : 0; };
-  std::stable_sort(out.begin(), out.end(), [&](Canvas* a, Canvas* b) {
+  auto before = [&](Canvas* a, Canvas* b) {
     const int ga = group(a), gb = group(b);
     if (ga != gb) return ga < gb;
     if (a->sorting_order != b->sorting_order) return a->sorting_order < b->sorting_order;
     return a->registration() < b->registration();
-  });
+  };
+  // An insertion sort: a handful of canvases, and unlike std::stable_sort it
+  // needs no buffer, so a frame's draw order allocates nothing.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void UiSystem::update_layout() {
