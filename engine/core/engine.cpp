@@ -720,6 +720,7 @@ std::shared_ptr<bool> detail::start_child(Routine r) {
   Engine& e = Engine::current();
   if (!r.valid()) return done;
   auto h = r.release();
+  if (!h.promise().done) h.promise().done = std::make_shared<bool>(false);
   done = h.promise().done;
   Routine wrapped{h};
   Behaviour* owner = e.running_routine_owner();
