@@ -50,6 +50,7 @@ struct UiNode {
   uint32_t groups_begin = 0, groups_end = 0;      // into CanvasTree::groups
   uint32_t graphics_begin = 0, graphics_end = 0;  // into CanvasTree::graphics
   uint32_t end = 0;                               // one past the subtree's last node
+  uint32_t parent = 0;                            // the parent's node (the root: itself)
 };
 
 struct UiSystem::CanvasTree {
@@ -63,17 +64,18 @@ struct UiSystem::CanvasTree {
     nodes.clear();
     groups.clear();
     graphics.clear();
-    add(root);
+    add(root, 0);
     version = hierarchy_version();
     built = true;
   }
 
  private:
-  void add(Object& o) {
-    const size_t i = nodes.size();
+  void add(Object& o, uint32_t parent) {
+    const auto i = uint32_t(nodes.size());
     nodes.emplace_back();
     UiNode n;
     n.object = &o;
+    n.parent = parent;
     n.canvas = o.get_component<Canvas>();
     n.rect = o.get_component<RectTransform>();
     n.mask = o.get_component<Mask>();
@@ -84,7 +86,7 @@ struct UiSystem::CanvasTree {
     n.graphics_begin = uint32_t(graphics.size());
     o.for_each_component<Graphic>([&](Graphic& g) { graphics.push_back(&g); });
     n.graphics_end = uint32_t(graphics.size());
-    for (Transform* k : o.transform().children()) add(k->object());
+    for (Transform* k : o.transform().children()) add(k->object(), i);
     n.end = uint32_t(nodes.size());
     nodes[i] = n;
   }
@@ -97,6 +99,7 @@ struct UiSystem::Scratch {
   std::vector<UiQuad> quads;
   std::vector<std::vector<UiQuad>> mask_quads;  // by stencil depth, kept for their capacity
   std::vector<Rect> clips;
+  std::vector<Rect> rects;  // by node: the rect laid out this frame
 };
 
 namespace {
@@ -339,13 +342,15 @@ void UiSystem::update_layout() {
     // Parents before children; a subtree below an object without a rect is not laid out.
     const CanvasTree* tree = tree_of(*c);
     if (!tree) continue;
+    std::vector<Rect>& rects = scratch_->rects;
+    rects.resize(tree->nodes.size());
     for (uint32_t k = 0; k < tree->nodes.size();) {
       const UiNode& n = tree->nodes[k];
       if (!n.rect) {
         k = n.end;
         continue;
       }
-      n.rect->apply_own_layout();
+      rects[k] = k == 0 ? n.rect->apply_own_layout() : n.rect->apply_own_layout(rects[n.parent]);
       ++k;
     }
   }
