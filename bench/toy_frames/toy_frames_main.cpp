@@ -1,7 +1,9 @@
 // Frame times of every toy of the game's catalogue under a seeded monkey
 // storm, headless with the null renderer, on the 60 fps virtual clock.
 //
-//   bench_toy_frames [--seed N] [--frames N]
+//   bench_toy_frames [--seed N] [--frames N] [--scene NAME]
+//
+// (--scene times that toy alone, for a profiler's eyes.)
 //
 // (Google Benchmark's --benchmark_* flags are accepted and ignored.)
 //
@@ -125,6 +127,7 @@ bool parse_count(std::string_view text, unsigned long long& out) {
 int main(int argc, char** argv) {
   uint64_t seed = default_seed;
   int frames = default_frames;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     unsigned long long v = 0;
@@ -133,11 +136,13 @@ int main(int argc, char** argv) {
     if (arg == "--seed" && i + 1 < argc && parse_count(argv[i + 1], v)) {
       seed = v;
       ++i;
+    } else if (arg == "--scene" && i + 1 < argc) {
+      only = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc && parse_count(argv[i + 1], v) && v > 0 && v <= 1000000) {
       frames = int(v);
       ++i;
     } else {
-      std::fprintf(stderr, "usage: bench_toy_frames [--seed N] [--frames N]\n");
+      std::fprintf(stderr, "usage: bench_toy_frames [--seed N] [--frames N] [--scene NAME]\n");
       return 2;
     }
   }
@@ -154,6 +159,7 @@ int main(int argc, char** argv) {
   std::vector<ToyResult> results;
   results.reserve(catalogue.size());
   for (const shell::CatalogueEntry& toy : catalogue) {
+    if (!only.empty() && toy.scene != only) continue;
     results.push_back(run_toy(toy.scene, seed, frames));
     const ToyResult& r = results.back();
     if (!r.ran) {
@@ -172,7 +178,7 @@ int main(int argc, char** argv) {
   for (const ToyResult& r : results)
     if (r.ran && (!worst || r.stats.p99_ms > worst->stats.p99_ms)) worst = &r;
 
-  std::printf("summary: %d of %zu toys meet the goal (%s), %d could not be run", met, catalogue.size(),
+  std::printf("summary: %d of %zu toys meet the goal (%s), %d could not be run", met, results.size(),
               goal_label().c_str(), failed);
   if (worst) std::printf("; worst p99 %.3f ms (%s)", worst->stats.p99_ms, worst->scene.c_str());
   std::printf("\n");
