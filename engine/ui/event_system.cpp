@@ -299,7 +299,9 @@ void EventSystem::process_drag(Pointer& p) {
 void EventSystem::update_hover(Pointer& p, Object* target) {
   Object* current = p.entered.empty() ? nullptr : p.entered.front().get();
   if (current == target && (target || p.entered.empty())) return;
-  std::vector<Object*> chain;
+  // Kept for their capacity: the handlers called below never hover again.
+  std::vector<Object*>& chain = hover_chain_;
+  chain.clear();
   for (Object* o = target; o;) {
     chain.push_back(o);
     Transform* t = o->transform().parent();
@@ -313,7 +315,8 @@ void EventSystem::update_hover(Pointer& p, Object* target) {
       common = o;
       break;
     }
-  const auto old = p.entered;
+  std::vector<Handle<Object>>& old = hover_left_;
+  old.assign(p.entered.begin(), p.entered.end());
   d.pointer_enter = target;
   for (const auto& h : old) {
     Object* o = h.get();

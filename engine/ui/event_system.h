@@ -89,6 +89,8 @@ class EventSystem {
   std::map<int, Pointer> pointers_;
   std::vector<std::pair<int, Handle<Object>>> hovered_;  // by pointer id, few: a flat list
   std::vector<UiHit> hits_;                              // reused by every pointer's raycast
+  std::vector<Object*> hover_chain_;                     // update_hover's scratch
+  std::vector<Handle<Object>> hover_left_;
   Handle<Object> selected_;
   std::vector<Feed> feeds_;
   Vec2 last_mouse_{0.0f};
