@@ -175,15 +175,15 @@ void TestAdScreen::update() {
   auto& mediation = e.service<sdk::MediationSdk>();
   bool banner = mediation.banner_visible(sdk::AdFormat::banner), banner_top = false;
   bool mrec = mediation.banner_visible(sdk::AdFormat::mrec);
-  for (const auto& v : e.service<sdk::AdNetworkSdk>().views()) {
-    if (!v->visible() || !v->loaded()) continue;
-    if (v->format() == sdk::AdFormat::banner) {
+  e.service<sdk::AdNetworkSdk>().for_each_view([&](const sdk::BannerView& v) {
+    if (!v.visible() || !v.loaded()) return;
+    if (v.format() == sdk::AdFormat::banner) {
       banner = true;
-      banner_top = v->position() == sdk::AdPosition::top;
+      banner_top = v.position() == sdk::AdPosition::top;
     } else {
       mrec = true;
     }
-  }
+  });
   if (banner) place_strip(*banner_.get(), banner_top);
   if (banner_->active_self() != banner) banner_->set_active(banner);
   if (mrec_->active_self() != mrec) mrec_->set_active(mrec);

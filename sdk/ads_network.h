@@ -111,6 +111,12 @@ class AdNetworkSdk {
   [[nodiscard]] int destroyed_while_showing() const { return destroyed_while_showing_; }
   // The live banner views, for a presenter to draw.
   [[nodiscard]] std::vector<std::shared_ptr<BannerView>> views() const;
+  // fn(const BannerView&) for each of views(), without building the list.
+  template <class Fn>
+  void for_each_view(Fn&& fn) const {
+    for (const auto& w : views_)
+      if (auto v = w.lock(); v && !v->destroyed()) fn(static_cast<const BannerView&>(*v));
+  }
 
  private:
   friend class NetworkAd;

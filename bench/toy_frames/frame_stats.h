@@ -14,6 +14,6 @@ struct FrameStats {
 [[nodiscard]] FrameStats summarise(std::vector<double> samples_ms);
 
 // The goal every toy meets: 99th percentile of a frame at most this.
-inline constexpr double goal_p99_ms = 1.0;
+inline constexpr double goal_p99_ms = 0.25;
 
 }  // namespace bench

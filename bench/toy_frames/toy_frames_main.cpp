@@ -1,7 +1,9 @@
 // Frame times of every toy of the game's catalogue under a seeded monkey
 // storm, headless with the null renderer, on the 60 fps virtual clock.
 //
-//   bench_toy_frames [--seed N] [--frames N]
+//   bench_toy_frames [--seed N] [--frames N] [--scene NAME]
+//
+// (--scene times that toy alone, for a profiler's eyes.)
 //
 // (Google Benchmark's --benchmark_* flags are accepted and ignored.)
 //
@@ -13,7 +15,13 @@
 // next-toy button; the toy is loaded again after such a frame, and the count
 // shows as "left". The storm and the toys are seeded, so every run plays the
 // same frames; only the times vary.
+//
+// Each timed frame's heap allocations are counted too (every global operator
+// new of this program): "allocs/frame" is their mean over the timed frames and
+// "max allocs" the most in one frame. A steady frame should allocate nothing.
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +29,7 @@
 #include <vector>
 
 #include "app/storm_run.h"
+#include "bench/toy_frames/alloc_count.h"
 #include "bench/toy_frames/frame_stats.h"
 #include "engine/core/log.h"
 #include "toys/catalogue.h"
@@ -42,6 +51,8 @@ struct ToyResult {
   int timed = 0;
   int left = 0;
   int warnings = 0;
+  double allocs_per_frame = 0;
+  uint64_t max_allocs = 0;
 };
 
 ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
@@ -58,13 +69,16 @@ ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
       run.set_storm(true);
       std::vector<double> samples;
       samples.reserve(size_t(frames));
+      uint64_t allocs = 0;
       int settling = startup_frames;
       // Bounded even if the storm leaves the toy at every turn.
       const long long max_frames = 4LL * (frames + startup_frames);
       while (int(samples.size()) < frames && run.frames() < max_frames) {
+        const uint64_t allocs_before = bench::allocations();
         const auto begin = std::chrono::steady_clock::now();
         const app::StormRun::Frame f = run.step();
         const auto end = std::chrono::steady_clock::now();
+        const uint64_t frame_allocs = bench::allocations() - allocs_before;
         if (!f.ok) {
           r.failure = "the game quit";
           break;
@@ -78,10 +92,13 @@ ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
           continue;
         }
         samples.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+        allocs += frame_allocs;
+        r.max_allocs = std::max(r.max_allocs, frame_allocs);
       }
       if (r.failure.empty() && int(samples.size()) < frames) r.failure = "left the toy too often to time it";
       r.ran = r.failure.empty();
       r.timed = int(samples.size());
+      if (r.timed > 0) r.allocs_per_frame = double(allocs) / r.timed;
       r.left = run.leaves();
       r.stats = bench::summarise(std::move(samples));
     }
@@ -89,6 +106,12 @@ ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
   engine::Log::remove_sink(sink);
   r.warnings = warnings;
   return r;
+}
+
+std::string goal_label() {
+  char text[48];
+  std::snprintf(text, sizeof text, "p99 <= %.2f ms", bench::goal_p99_ms);
+  return text;
 }
 
 bool parse_count(std::string_view text, unsigned long long& out) {
@@ -104,6 +127,7 @@ bool parse_count(std::string_view text, unsigned long long& out) {
 int main(int argc, char** argv) {
   uint64_t seed = default_seed;
   int frames = default_frames;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     unsigned long long v = 0;
@@ -112,11 +136,13 @@ int main(int argc, char** argv) {
     if (arg == "--seed" && i + 1 < argc && parse_count(argv[i + 1], v)) {
       seed = v;
       ++i;
+    } else if (arg == "--scene" && i + 1 < argc) {
+      only = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc && parse_count(argv[i + 1], v) && v > 0 && v <= 1000000) {
       frames = int(v);
       ++i;
     } else {
-      std::fprintf(stderr, "usage: bench_toy_frames [--seed N] [--frames N]\n");
+      std::fprintf(stderr, "usage: bench_toy_frames [--seed N] [--frames N] [--scene NAME]\n");
       return 2;
     }
   }
@@ -125,14 +151,15 @@ int main(int argc, char** argv) {
   const shell::CatalogueList& catalogue = toys::game_catalogue();
   std::printf("toy frames: %d frames per toy at %d fps, monkey seed %llu, null renderer\n", frames, fps,
               static_cast<unsigned long long>(seed));
-  std::printf("%-24s %10s %10s %10s %6s %6s %9s  %s\n", "scene", "median ms", "p99 ms", "max ms", "left", "warn",
-              "frames", "goal (p99 <= 1 ms)");
+  std::printf("%-24s %10s %10s %10s %12s %10s %6s %6s %9s  %s\n", "scene", "median ms", "p99 ms", "max ms",
+              "allocs/frame", "max allocs", "left", "warn", "frames", ("goal (" + goal_label() + ")").c_str());
 
   int met = 0, failed = 0;
   const ToyResult* worst = nullptr;
   std::vector<ToyResult> results;
   results.reserve(catalogue.size());
   for (const shell::CatalogueEntry& toy : catalogue) {
+    if (!only.empty() && toy.scene != only) continue;
     results.push_back(run_toy(toy.scene, seed, frames));
     const ToyResult& r = results.back();
     if (!r.ran) {
@@ -143,15 +170,16 @@ int main(int argc, char** argv) {
     }
     const bool meets = r.stats.p99_ms <= bench::goal_p99_ms;
     met += meets;
-    std::printf("%-24s %10.3f %10.3f %10.3f %6d %6d %9d  %s\n", r.scene.c_str(), r.stats.median_ms, r.stats.p99_ms,
-                r.stats.max_ms, r.left, r.warnings, r.timed, meets ? "meets" : "MISSES");
+    std::printf("%-24s %10.3f %10.3f %10.3f %12.1f %10llu %6d %6d %9d  %s\n", r.scene.c_str(), r.stats.median_ms,
+                r.stats.p99_ms, r.stats.max_ms, r.allocs_per_frame, static_cast<unsigned long long>(r.max_allocs),
+                r.left, r.warnings, r.timed, meets ? "meets" : "MISSES");
     std::fflush(stdout);
   }
   for (const ToyResult& r : results)
     if (r.ran && (!worst || r.stats.p99_ms > worst->stats.p99_ms)) worst = &r;
 
-  std::printf("summary: %d of %zu toys meet the goal (p99 <= %.0f ms), %d could not be run", met, catalogue.size(),
-              bench::goal_p99_ms, failed);
+  std::printf("summary: %d of %zu toys meet the goal (%s), %d could not be run", met, results.size(),
+              goal_label().c_str(), failed);
   if (worst) std::printf("; worst p99 %.3f ms (%s)", worst->stats.p99_ms, worst->scene.c_str());
   std::printf("\n");
   return failed ? 1 : 0;

@@ -1,10 +1,13 @@
 #pragma once
 // Components and behaviours: the parts an object is made of.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/handle.h"
 
@@ -18,6 +21,55 @@ struct RoutineId {
   uint64_t value = 0;
   explicit operator bool() const { return value != 0; }
   friend bool operator==(RoutineId, RoutineId) = default;
+};
+
+class Component;
+
+// What is known about one concrete component class: for each type it has been
+// asked about, whether it is one and where that part of it sits. The answer is
+// found with one dynamic_cast the first time a class is asked about a type and
+// read from a table after that, so component look-ups in the frame cost an
+// index, never a walk of type names. Looked up from the main thread only.
+class ComponentClass {
+ public:
+  // The class of c's most derived type (registered on first sight).
+  [[nodiscard]] static const ComponentClass& of(const Component& c);
+
+  // Dense small numbers for the types components are asked to be.
+  template <class T>
+  [[nodiscard]] static uint32_t type_id() {
+    static const uint32_t id = next_type_id();
+    return id;
+  }
+
+  // c (of this class) as a T, or null.
+  template <class T>
+  [[nodiscard]] T* cast(Component* c) const {
+    const uint32_t id = type_id<T>();
+    int32_t at = id < offsets_.size() ? offsets_[id] : unknown;
+    if (at == unknown) at = learn(id, c, &probe<T>);
+    if (at == absent) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return static_cast<T*>(c);
+    } else {
+      // A type beside Component (a listener interface): its part sits at a
+      // fixed distance from the component part in every object of this class.
+      return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + at);
+    }
+  }
+
+ private:
+  static constexpr int32_t unknown = INT32_MIN;
+  static constexpr int32_t absent = INT32_MIN + 1;
+  using Probe = const void* (*)(Component*);
+  template <class T>
+  static const void* probe(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  static uint32_t next_type_id();
+  int32_t learn(uint32_t id, Component* c, Probe as_type) const;
+
+  mutable std::vector<int32_t> offsets_;  // by type id: distance to the T part, absent or unknown
 };
 
 class Component : public Tracked {
@@ -35,6 +87,12 @@ class Component : public Tracked {
   template <class T>
   T* get_component() const;
 
+  // This component's class, for look-ups by type.
+  [[nodiscard]] const ComponentClass& component_class() const {
+    if (!class_.known) class_.known = &ComponentClass::of(*this);
+    return *class_.known;
+  }
+
  protected:
   // Engine-side hooks for components with native state (bodies, colliders, renderers).
   virtual void on_object_active_changed(bool /*active*/) {}
@@ -45,8 +103,26 @@ class Component : public Tracked {
  private:
   friend class Object;
   friend class Engine;
+  // Not copied: a copy learns its own class (it may be a different one).
+  struct ClassSlot {
+    ClassSlot() = default;
+    ClassSlot(const ClassSlot&) {}
+    ClassSlot& operator=(const ClassSlot&) { return *this; }
+    const ComponentClass* known = nullptr;
+  };
   Object* object_ = nullptr;
+  mutable ClassSlot class_;
 };
+
+// c as a T, or null: what dynamic_cast<T*>(c) gives, read from c's class table.
+template <class T>
+[[nodiscard]] T* component_cast(Component* c) {
+  return c ? c->component_class().cast<T>(c) : nullptr;
+}
+template <class T>
+[[nodiscard]] const T* component_cast(const Component* c) {
+  return component_cast<T>(const_cast<Component*>(c));
+}
 
 // A component with a lifecycle, driven by the engine's frame loop.
 class Behaviour : public Component {

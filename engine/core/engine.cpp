@@ -259,6 +259,7 @@ Object* Engine::create(std::string name, Transform* parent) {
     raw->transform_->parent_ = parent;
     parent->children_.push_back(raw->transform_);
     raw->is_template_ = parent->object().is_template_;
+    note_hierarchy_changed();
   }
   if (raw->is_template_) return raw;
   if (building_) {
@@ -303,7 +304,7 @@ Object* Engine::clone_tree(const Object& src, Transform* parent, bool as_templat
     raw->transform_ = nullptr;
     for (auto& c : o->components_) {
       std::unique_ptr<Component> cc;
-      if (auto* t = dynamic_cast<Transform*>(c.get())) {
+      if (auto* t = component_cast<Transform>(c.get())) {
         cc = std::make_unique<Transform>(*t);
       } else {
         cc = c->clone();
@@ -313,7 +314,7 @@ Object* Engine::clone_tree(const Object& src, Transform* parent, bool as_templat
         }
       }
       cc->object_ = raw;
-      if (auto* t = dynamic_cast<Transform*>(cc.get())) raw->transform_ = t;
+      if (auto* t = component_cast<Transform>(cc.get())) raw->transform_ = t;
       raw->components_.push_back(std::move(cc));
     }
     copies.push_back(raw);
@@ -342,6 +343,7 @@ Object* Engine::clone_tree(const Object& src, Transform* parent, bool as_templat
       np->children_.push_back(c->transform_);
     }
   }
+  note_hierarchy_changed();
   Scene* scene = parent ? parent->object().scene() : active_.get();
   const bool template_copy = as_template || (parent && parent->object().is_template_);
   for (auto& n : pending_clones_) {
@@ -393,7 +395,7 @@ void Engine::destroy(Object* o, float delay) {
 
 void Engine::destroy(Component* c) {
   if (!c) return;
-  if (dynamic_cast<Transform*>(c)) {
+  if (component_cast<Transform>(c)) {
     Log::warning("core", "a transform cannot be removed; destroy its object instead");
     return;
   }
@@ -407,7 +409,7 @@ void Engine::destroy_now(Object* o) {
 void Engine::destroy_component_now(Component* c) {
   Object& o = c->object();
   Handle<Component> h(c);
-  if (auto* b = dynamic_cast<Behaviour*>(c)) {
+  if (auto* b = component_cast<Behaviour>(c)) {
     if (b->live_) behaviour_live_changed(*b, false);
     if (h && b->awoken_) b->on_destroy();
     if (!h) return;
@@ -418,6 +420,7 @@ void Engine::destroy_component_now(Component* c) {
   c->on_detached();
   auto it = std::find_if(o.components_.begin(), o.components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it != o.components_.end()) o.components_.erase(it);
+  note_hierarchy_changed();
 }
 
 std::vector<Handle<Object>> Engine::destroy_callbacks(Object* root) {
@@ -436,7 +439,7 @@ std::vector<Handle<Object>> Engine::destroy_callbacks(Object* root) {
     Object* o = h.get();
     if (!o) continue;
     for (size_t i = 0; i < o->components_.size(); ++i) {
-      if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+      if (auto* b = component_cast<Behaviour>(o->components_[i].get())) {
         if (b->awoken_) b->on_destroy();
         if (!h) break;
         cancel_invokes(*b, {});
@@ -717,6 +720,7 @@ std::shared_ptr<bool> detail::start_child(Routine r) {
   Engine& e = Engine::current();
   if (!r.valid()) return done;
   auto h = r.release();
+  if (!h.promise().done) h.promise().done = std::make_shared<bool>(false);
   done = h.promise().done;
   Routine wrapped{h};
   Behaviour* owner = e.running_routine_owner();

@@ -69,20 +69,22 @@ void Behaviour::stop_all_routines() { engine().stop_routines(*this); }
 // --- Object ---
 
 Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+  note_hierarchy_changed();
   auto t = std::make_unique<Transform>();
   transform_ = t.get();
   t->object_ = this;
   components_.push_back(std::move(t));
 }
 
-Object::~Object() = default;
+Object::~Object() { note_hierarchy_changed(); }
 
 void Object::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  note_hierarchy_changed();
   raw->on_attached();
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) engine_->sync_behaviour(*b);
+  if (auto* b = component_cast<Behaviour>(raw)) engine_->sync_behaviour(*b);
 }
 
 void Object::remove_component(Component* c) { engine_->destroy(c); }
@@ -117,7 +119,7 @@ void Object::set_live_state(bool live) {
     Component* c = components_[i].get();
     c->on_object_active_changed(live);
     if (!self) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = component_cast<Behaviour>(c)) {
       engine_->sync_behaviour(*b);
       if (!self) return;
     }

@@ -47,24 +47,41 @@ class Object final : public Tracked {
     attach(std::move(c));
     return raw;
   }
+  // Components are looked up in the order they were attached.
   template <class T>
   [[nodiscard]] T* get_component() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = component_cast<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> get_components() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    get_components(out);
     return out;
+  }
+  // Fills `out` (cleared first) without allocating once it has room.
+  template <class T>
+  void get_components(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : components_)
+      if (auto* t = component_cast<T>(c.get())) out.push_back(t);
+  }
+  // Calls fn(T&) for each component that is a T; fn may add components (they
+  // are visited too) but must not remove any.
+  template <class T, class Fn>
+  void for_each_component(Fn&& fn) const {
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (auto* t = component_cast<T>(components_[i].get())) fn(*t);
   }
   // Self first, then children depth-first.
   template <class T>
   [[nodiscard]] T* get_component_in_children(bool include_inactive = false) const;
   template <class T>
   [[nodiscard]] std::vector<T*> get_components_in_children(bool include_inactive = false) const;
+  // Appends to `out` (not cleared).
+  template <class T>
+  void get_components_in_children(std::vector<T*>& out, bool include_inactive = false) const;
   // Self first, then up the parent chain.
   template <class T>
   [[nodiscard]] T* get_component_in_parent() const;
@@ -116,11 +133,16 @@ T* Object::get_component_in_children(bool include_inactive) const {
 template <class T>
 std::vector<T*> Object::get_components_in_children(bool include_inactive) const {
   std::vector<T*> out;
-  if (!include_inactive && !active_in_hierarchy_ && !is_template_) return out;
-  for (auto* t : get_components<T>()) out.push_back(t);
-  for (Transform* c : transform_->children())
-    for (auto* t : c->object().get_components_in_children<T>(include_inactive)) out.push_back(t);
+  get_components_in_children(out, include_inactive);
   return out;
+}
+
+template <class T>
+void Object::get_components_in_children(std::vector<T*>& out, bool include_inactive) const {
+  if (!include_inactive && !active_in_hierarchy_ && !is_template_) return;
+  for (auto& c : components_)
+    if (auto* t = component_cast<T>(c.get())) out.push_back(t);
+  for (Transform* c : transform_->children()) c->object().get_components_in_children(out, include_inactive);
 }
 
 template <class T>

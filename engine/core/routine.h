@@ -8,6 +8,7 @@
 //   }
 //   start_routine(Blink());
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -25,17 +26,26 @@ struct WaitState {
   std::shared_ptr<bool> child_done;
 };
 
+namespace detail {
+// Routine frames come from free lists by size class, so the routines a toy
+// starts every frame reuse the memory of those that ended.
+void* routine_frame_alloc(std::size_t size);
+void routine_frame_free(void* p, std::size_t size) noexcept;
+}  // namespace detail
+
 class Routine {
  public:
   struct promise_type {
     WaitState wait;
-    std::shared_ptr<bool> done = std::make_shared<bool>(false);
+    std::shared_ptr<bool> done;  // made when a parent waits on this routine
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept {
-      *done = true;
+      if (done) *done = true;
       return {};
     }
+    static void* operator new(std::size_t size) { return detail::routine_frame_alloc(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::routine_frame_free(p, size); }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };

@@ -11,6 +11,13 @@
 
 namespace engine {
 
+namespace {
+uint64_t hierarchy_changes = 0;
+}
+
+uint64_t hierarchy_version() { return hierarchy_changes; }
+void note_hierarchy_changed() { ++hierarchy_changes; }
+
 Quat quat_from_euler(const Vec3& d) {
   const Vec3 r = glm::radians(d);
   // z first, then x, then y: q = qy * qx * qz
@@ -142,6 +149,7 @@ void Transform::set_sibling_index(int index) {
   v.erase(std::find(v.begin(), v.end(), this));
   index = std::clamp(index, 0, int(v.size()));
   v.insert(v.begin() + index, this);
+  note_hierarchy_changed();
 }
 
 void Transform::set_as_last_sibling() {
@@ -177,6 +185,7 @@ void Transform::detach_from_parent() {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   parent_ = nullptr;
   mark_dirty();
+  note_hierarchy_changed();
 }
 
 void Transform::set_parent(Transform* new_parent, bool keep_world) {
@@ -193,6 +202,7 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
     parent_ = new_parent;
     new_parent->children_.push_back(this);
   }
+  note_hierarchy_changed();
   dirty_ = false;
   mark_dirty();
   if (keep_world) {

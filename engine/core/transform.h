@@ -20,6 +20,12 @@ Quat quat_from_euler(const Vec3& degrees);
 Vec3 euler_from_quat(const Quat& q);
 Quat angle_axis(float degrees, const Vec3& axis);
 
+// A count that moves whenever the shape of any object tree changes: parents,
+// sibling order, objects made or destroyed, components added or removed.
+// Caches built from trees (the UI's draw lists) compare it to know they are stale.
+[[nodiscard]] uint64_t hierarchy_version();
+void note_hierarchy_changed();
+
 class Transform final : public Component {
  public:
   Transform() = default;

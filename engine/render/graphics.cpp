@@ -129,6 +129,12 @@ void Graphics::simulate_all() {
 
 std::vector<Camera*> Graphics::cameras_in_order() const {
   std::vector<Camera*> out;
+  cameras_in_order(out);
+  return out;
+}
+
+void Graphics::cameras_in_order(std::vector<Camera*>& out) const {
+  out.clear();
   for (Camera* c : cameras_)
     if (c->enabled) out.push_back(c);
   // Cameras drawing into textures go first, so the screen's cameras can show their pictures.
@@ -138,7 +144,6 @@ std::vector<Camera*> Graphics::cameras_in_order() const {
     if (a->depth != b->depth) return a->depth < b->depth;
     return a->serial_ < b->serial_;
   });
-  return out;
 }
 
 void Graphics::gather_lights() {
@@ -317,7 +322,8 @@ void Graphics::render() {
   frame_.background = background;
   stats_ = {};
   gather_lights();
-  for (Camera* c : cameras_in_order()) build_camera_pass(*c);
+  cameras_in_order(frame_cameras_);
+  for (Camera* c : frame_cameras_) build_camera_pass(*c);
   const UiDrawList& ui = ui_source_ ? *ui_source_ : own_ui_;
   if (!ui.quads.empty()) build_ui_pass(ui);
   stats_.cameras = 0;

@@ -108,6 +108,7 @@ class Graphics {
   };
   void simulate_all();
   [[nodiscard]] std::vector<Camera*> cameras_in_order() const;
+  void cameras_in_order(std::vector<Camera*>& out) const;  // the same into out, cleared first
   void build_camera_pass(Camera& cam);
   void build_ui_pass(const UiDrawList& list);
   void gather_lights();
@@ -128,6 +129,7 @@ class Graphics {
   std::vector<Renderer*> simulated_;
   std::vector<Renderer*> simulating_;  // the copy walked by simulate_all()
   std::vector<Camera*> cameras_;
+  std::vector<Camera*> frame_cameras_;  // this frame's cameras in order, kept for its capacity
   std::vector<Light*> lights_;
   std::vector<SpriteMask*> masks_;
   std::vector<RectMask*> rect_masks_;

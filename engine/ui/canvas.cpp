@@ -111,13 +111,13 @@ GroupState group_state(const Object& o) {
   GroupState s;
   for (const Transform* t = &o.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (auto* g : t->object().get_components<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      s.alpha *= g->alpha;
-      s.interactable = s.interactable && g->interactable;
-      s.blocks_raycasts = s.blocks_raycasts && g->blocks_raycasts;
-      stop = stop || g->ignore_parent_groups;
-    }
+    t->object().for_each_component<CanvasGroup>([&](const CanvasGroup& g) {
+      if (!g.enabled()) return;
+      s.alpha *= g.alpha;
+      s.interactable = s.interactable && g.interactable;
+      s.blocks_raycasts = s.blocks_raycasts && g.blocks_raycasts;
+      stop = stop || g.ignore_parent_groups;
+    });
     if (stop) break;
   }
   return s;

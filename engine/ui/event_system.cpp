@@ -1,5 +1,7 @@
 #include "engine/ui/event_system.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -13,14 +15,14 @@ static_assert(mouse_pointer_id == Input::mouse_pointer, "the UI and the input se
 namespace {
 
 bool live(Component* c) {
-  if (auto* b = dynamic_cast<Behaviour*>(c)) return b->is_active_and_enabled();
+  if (auto* b = component_cast<Behaviour>(c)) return b->is_active_and_enabled();
   return c->object().active_in_hierarchy();
 }
 
 template <class H>
 bool has_handler(const Object& o) {
   for (const auto& c : o.components())
-    if (dynamic_cast<H*>(c.get()) && live(c.get())) return true;
+    if (component_cast<H>(c.get()) && live(c.get())) return true;
   return false;
 }
 
@@ -37,15 +39,25 @@ Object* find_handler(Object* start) {
 
 // Calls every live handler of kind H on the object; handlers may change the
 // object's components, so the targets are gathered first.
+// The targets are kept on one stack shared by nested calls (a handler may
+// send events of its own), so a steady stream of events allocates nothing.
+std::vector<Handle<Component>>& target_stack() {
+  static std::vector<Handle<Component>> stack;
+  return stack;
+}
+
 template <class H, class F>
 bool execute(Object* o, F&& fn) {
   if (!o) return false;
-  std::vector<Handle<Component>> targets;
+  std::vector<Handle<Component>>& targets = target_stack();
+  const size_t first = targets.size();
   for (const auto& c : o->components())
-    if (dynamic_cast<H*>(c.get()) && live(c.get())) targets.emplace_back(c.get());
-  for (const auto& h : targets)
-    if (Component* c = h.get(); c && live(c)) fn(*dynamic_cast<H*>(c));
-  return !targets.empty();
+    if (component_cast<H>(c.get()) && live(c.get())) targets.emplace_back(c.get());
+  const size_t last = targets.size();
+  for (size_t i = first; i < last; ++i)
+    if (Component* c = targets[i].get(); c && live(c)) fn(*component_cast<H>(c));
+  targets.resize(first);
+  return last > first;
 }
 
 }  // namespace
@@ -60,8 +72,9 @@ EventSystem::~EventSystem() {
 }
 
 Object* EventSystem::hovered(int pointer_id) const {
-  auto it = hovered_.find(pointer_id);
-  return it == hovered_.end() ? nullptr : it->second.get();
+  for (const auto& [id, h] : hovered_)
+    if (id == pointer_id) return h.get();
+  return nullptr;
 }
 
 bool EventSystem::any_pointer_over_ui() const {
@@ -165,10 +178,17 @@ void EventSystem::process_pointer(int id, Vec2 position, Vec2 delta, Phase phase
   d.pointer_id = id;
   d.position = position;
   d.delta = delta;
-  const std::vector<UiHit> hits = engine_.service<UiSystem>().raycast(position);
-  Object* hit = hits.empty() ? nullptr : &hits.front().graphic->object();
-  d.enter_camera = hits.empty() ? nullptr : hits.front().camera;
-  if (hit) hovered_[id] = hit;
+  engine_.service<UiSystem>().raycast(position, hits_);
+  Object* hit = hits_.empty() ? nullptr : &hits_.front().graphic->object();
+  d.enter_camera = hits_.empty() ? nullptr : hits_.front().camera;
+  if (hit) {
+    auto it = std::find_if(hovered_.begin(), hovered_.end(), [id](const auto& e) { return e.first == id; });
+    if (it == hovered_.end()) {
+      hovered_.emplace_back(id, hit);
+    } else {
+      it->second = hit;
+    }
+  }
   // Taken from colliders while over the UI, and for the whole of a press that
   // began on it (its release frame included).
   const bool consumed = hit != nullptr || (phase != Phase::began && p.down && p.press_on_ui);
@@ -283,7 +303,9 @@ void EventSystem::process_drag(Pointer& p) {
 void EventSystem::update_hover(Pointer& p, Object* target) {
   Object* current = p.entered.empty() ? nullptr : p.entered.front().get();
   if (current == target && (target || p.entered.empty())) return;
-  std::vector<Object*> chain;
+  // Kept for their capacity: the handlers called below never hover again.
+  std::vector<Object*>& chain = hover_chain_;
+  chain.clear();
   for (Object* o = target; o;) {
     chain.push_back(o);
     Transform* t = o->transform().parent();
@@ -297,7 +319,8 @@ void EventSystem::update_hover(Pointer& p, Object* target) {
       common = o;
       break;
     }
-  const auto old = p.entered;
+  std::vector<Handle<Object>>& old = hover_left_;
+  old.assign(p.entered.begin(), p.entered.end());
   d.pointer_enter = target;
   for (const auto& h : old) {
     Object* o = h.get();

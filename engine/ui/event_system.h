@@ -23,6 +23,7 @@
 #include "engine/core/handle.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -88,7 +89,10 @@ class EventSystem {
   Input& input_;
   int stage_token_ = 0;
   std::map<int, Pointer> pointers_;
-  std::map<int, Handle<Object>> hovered_;
+  std::vector<std::pair<int, Handle<Object>>> hovered_;  // by pointer id, few: a flat list
+  std::vector<UiHit> hits_;                              // reused by every pointer's raycast
+  std::vector<Object*> hover_chain_;                     // update_hover's scratch
+  std::vector<Handle<Object>> hover_left_;
   Handle<Object> selected_;
   std::vector<Feed> feeds_;
   Vec2 last_mouse_{0.0f};

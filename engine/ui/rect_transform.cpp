@@ -27,18 +27,18 @@ Rect RectTransform::parent_rect_local() const {
   return p ? p->rect() : Rect{};
 }
 
-Vec2 RectTransform::size() const {
-  const Rect pr = parent_rect_local();
+Vec2 RectTransform::size_in(const Rect& pr) const {
   return Vec2(pr.width, pr.height) * (anchor_max_ - anchor_min_) + size_delta_;
 }
+
+Vec2 RectTransform::size() const { return size_in(parent_rect_local()); }
 
 Rect RectTransform::rect() const {
   const Vec2 s = size();
   return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::anchor_reference() const {
-  const Rect pr = parent_rect_local();
+Vec2 RectTransform::anchor_reference(const Rect& pr) const {
   const Vec2 anchor = anchor_min_ + (anchor_max_ - anchor_min_) * pivot_;
   return Vec2(pr.x, pr.y) + Vec2(pr.width, pr.height) * anchor;
 }
@@ -57,15 +57,26 @@ Vec2 RectTransform::anchored_position() const {
   return anchored_position_;
 }
 
-void RectTransform::apply_layout() {
-  if (!attached()) return;
+Rect RectTransform::apply_own_layout(const Rect& parent) {
+  const Vec2 s = size_in(parent);
+  const Rect own{-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+  if (!attached()) return own;
   sync_from_transform();
-  const Vec2 want = anchor_reference() + anchored_position_;
+  const Vec2 want = anchor_reference(parent) + anchored_position_;
   const Vec3 local = transform().local_position();
   if (Vec2(local) != want) transform().set_local_position(Vec3(want, local.z));
   written_local_ = want;
+  return own;
+}
+
+void RectTransform::apply_layout() {
+  if (attached()) apply_layout_in(parent_rect_local());
+}
+
+void RectTransform::apply_layout_in(const Rect& parent) {
+  const Rect own = apply_own_layout(parent);
   for (Transform* c : transform().children())
-    if (auto* r = c->object().get_component<RectTransform>()) r->apply_layout();
+    if (auto* r = c->object().get_component<RectTransform>()) r->apply_layout_in(own);
 }
 
 void RectTransform::set_anchor_min(Vec2 v) {

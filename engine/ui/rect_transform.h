@@ -51,13 +51,20 @@ class RectTransform final : public Cloneable<RectTransform, Component> {
   // Setters call it; the UI system calls it on every canvas each frame so a
   // parent that changed size moves its children.
   void apply_layout();
+  // The same for this rect alone, its children left as they are, given its
+  // parent's rect (the UI system lays a canvas out parents first from its own
+  // list, so no rect walks up its parents again). Returns this rect.
+  Rect apply_own_layout(const Rect& parent);
+  Rect apply_own_layout() { return apply_own_layout(parent_rect_local()); }
 
  protected:
   void on_attached() override;
 
  private:
   [[nodiscard]] Rect parent_rect_local() const;
-  [[nodiscard]] Vec2 anchor_reference() const;
+  [[nodiscard]] Vec2 size_in(const Rect& parent) const;
+  void apply_layout_in(const Rect& parent);
+  [[nodiscard]] Vec2 anchor_reference(const Rect& parent) const;
   void sync_from_transform() const;
 
   Vec2 anchor_min_{0.5f}, anchor_max_{0.5f}, pivot_{0.5f};
