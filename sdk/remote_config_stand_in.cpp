@@ -103,7 +103,7 @@ void RemoteConfigStandIn::finish_fetch(bool ok, Values values, const std::string
   } else {
     status_ = LastFetchStatus::failure;
     engine::Log::warning(tag,
-                         "fetch from '" + settings_.source + "' failed: " + error + "; the values stay as they were");
+                         "fetch from " + engine::quote_outside(settings_.source, 160) + " failed: " + error + "; the values stay as they were");
   }
   std::vector<std::function<void()>> done;
   done.swap(waiting_);
