@@ -24,7 +24,7 @@ std::function<void()> while_alive(const std::shared_ptr<int>& life, Fn fn) {
 template <class T>
 T logged(std::string_view key, ValueRead<T> read, std::string_view reads_as) {
   if (!read.problem.empty())
-    engine::Log::warning(tag, "\"" + std::string(key) + "\": " + read.problem + "; it reads " + std::string(reads_as));
+    engine::Log::warning(tag, engine::quote_outside(key) + ": " + read.problem + "; it reads " + std::string(reads_as));
   return read.value;
 }
 
