@@ -45,7 +45,8 @@ bool display_available() {
 std::optional<int> load_script(const std::string& path, std::vector<ScriptAction>& actions) {
   if (path.empty()) return std::nullopt;
   const engine::SmallFileRead file = engine::read_small_file_or_stream(path, max_script_bytes);
-  if (!file.ok()) return report(exit_failure, "cannot read script " + engine::quote_outside(path, 160) + ": " + file.error);
+  if (!file.ok())
+    return report(exit_failure, "cannot read script " + engine::quote_outside(path, 160) + ": " + file.error);
   ParsedScript parsed = parse_script(file.text);
   if (parsed.error) return report(exit_bad_usage, engine::quote_outside(path, 160) + ": " + parsed.error->message());
   actions = std::move(parsed.actions);
@@ -173,7 +174,8 @@ int run(const Options& o) {
   }
 
   const std::string scene = o.scene.empty() ? std::string(first_scene) : o.scene;
-  if (!e.has_scene(scene)) return report(exit_failure, "no scene named " + engine::quote_outside(scene) + " (see --list-scenes)");
+  if (!e.has_scene(scene))
+    return report(exit_failure, "no scene named " + engine::quote_outside(scene) + " (see --list-scenes)");
 
   std::vector<ScriptAction> actions;
   if (auto failed = load_script(o.script, actions)) return *failed;

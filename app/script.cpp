@@ -48,7 +48,8 @@ constexpr Shape kShapes[] = {
 
 std::optional<std::string> parse_line(const std::vector<std::string>& w, ScriptAction& a) {
   if (w.size() < 3 || w[0] != "at") return "expected 'at T ACTION ...'";
-  if (!to_number(w[1], a.at) || a.at < 0) return "time " + engine::quote_outside(w[1]) + " is not a non-negative number";
+  if (!to_number(w[1], a.at) || a.at < 0)
+    return "time " + engine::quote_outside(w[1]) + " is not a non-negative number";
   if (a.at > max_script_seconds)
     return "time " + engine::quote_outside(w[1]) + " is past " + number_text(max_script_seconds) + " s";
   const Shape* shape = nullptr;

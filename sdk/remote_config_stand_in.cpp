@@ -102,8 +102,8 @@ void RemoteConfigStandIn::finish_fetch(bool ok, Values values, const std::string
     last_success_at_ = engine_.time().unscaled_time();
   } else {
     status_ = LastFetchStatus::failure;
-    engine::Log::warning(tag,
-                         "fetch from " + engine::quote_outside(settings_.source, 160) + " failed: " + error + "; the values stay as they were");
+    engine::Log::warning(tag, "fetch from " + engine::quote_outside(settings_.source, 160) + " failed: " + error +
+                                  "; the values stay as they were");
   }
   std::vector<std::function<void()>> done;
   done.swap(waiting_);
