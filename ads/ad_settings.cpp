@@ -1,22 +1,28 @@
 #include "ads/ad_settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/resources/json_depth.h"
+#include "engine/resources/small_file.h"
 
 namespace ads {
 
 AdSettings load_ad_settings(const std::filesystem::path& dir) {
   AdSettings s;
   const auto file = dir / "ad_settings.json";
-  std::error_code ec;
-  if (dir.empty() || !std::filesystem::exists(file, ec)) return s;
-  std::ifstream in(file);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) {
+  if (dir.empty()) return s;
+  const engine::SmallFileRead read = engine::read_small_regular_file(file, ad_settings_max_bytes);
+  if (read.status == engine::SmallFileRead::Status::missing) return s;
+  if (!read.ok()) {
+    engine::Log::warning("ads", "ad_settings.json: " + read.error + "; built-in ad settings kept");
+    return s;
+  }
+  nlohmann::json j;
+  std::string why;
+  if (!engine::parse_json_bounded(read.text, j, why) || !j.is_object()) {
     engine::Log::warning("ads", "ad_settings.json is not a JSON object; built-in ad settings kept");
     return s;
   }

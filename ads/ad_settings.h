@@ -3,6 +3,7 @@
 // built-in values below are the stand-in SDKs' units and the published test
 // units; a file "ad_settings.json" in the data folder overrides any of them
 // (same names, strings and booleans).
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -36,8 +37,11 @@ struct AdSettings {
   std::string storePageUrl = "https://store.example.com/apps/fidgetbox";
 };
 
+// Far above any real settings file; a bigger one is refused, not read.
+inline constexpr size_t ad_settings_max_bytes = 64 * 1024;
+
 // Built-in values overridden by dir/ad_settings.json when it exists; a bad file
-// is logged and ignored.
+// (or a folder, a pipe, a file over the cap) is logged once and ignored.
 [[nodiscard]] AdSettings load_ad_settings(const std::filesystem::path& dir);
 
 // The settings of this run, read from the data folder on first use.

@@ -29,6 +29,7 @@
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
+#include "engine/resources/small_file.h"
 #include "sdk/consent.h"
 #include "sdk/remote_config.h"
 #include "shell/catalogue_entry.h"
@@ -46,14 +47,11 @@ bool display_available() {
 // The script's actions, or a failure code with the reason printed.
 std::optional<int> load_script(const std::string& path, std::vector<ScriptAction>& actions) {
   if (path.empty()) return std::nullopt;
-  std::error_code ec;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, ec)) return report(exit_failure, "cannot read script '" + path + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return report(exit_failure, "cannot read script '" + path + "'");
-  ParsedScript parsed = parse_script(text.str());
-  if (parsed.error) return report(exit_bad_usage, path + ": " + parsed.error->message());
+  const engine::SmallFileRead file = engine::read_small_file_or_stream(path, max_script_bytes);
+  if (!file.ok())
+    return report(exit_failure, "cannot read script " + engine::quote_outside(path, 160) + ": " + file.error);
+  ParsedScript parsed = parse_script(file.text);
+  if (parsed.error) return report(exit_bad_usage, engine::quote_outside(path, 160) + ": " + parsed.error->message());
   actions = std::move(parsed.actions);
   return std::nullopt;
 }
@@ -187,7 +185,8 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
   }
 
   const std::string scene = o.scene.empty() ? std::string(first_scene) : o.scene;
-  if (!e.has_scene(scene)) return report(exit_failure, "no scene named '" + scene + "' (see --list-scenes)");
+  if (!e.has_scene(scene))
+    return report(exit_failure, "no scene named " + engine::quote_outside(scene) + " (see --list-scenes)");
 
   std::vector<ScriptAction> actions;
   if (auto failed = load_script(o.script, actions)) return *failed;
@@ -244,18 +243,24 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
   e.service<BackKey>();
 
   create_long_lived_objects(e);
-  if (touring) return tour(e, frontend, o, data_dir);
+  // A trace that could not be written is a failed run, whatever else went well.
+  auto trace_kept = [&trace](int code) {
+    std::string error;
+    if (!trace.close(error)) return report(exit_failure, error);
+    return code;
+  };
+  if (touring) return trace_kept(tour(e, frontend, o, data_dir));
   TimedInput input(std::move(actions), o.monkey_seed);
   e.load_scene_now(scene);
 
   const LoopResult result = run_frames(e, frontend, input, limits_for(o, headless, input.has_script()), o.fps,
                                         !o.screenshot.empty());
-  if (!result.ok) return report(exit_failure, result.reason);
+  if (!result.ok) return trace_kept(report(exit_failure, result.reason));
   if (!o.screenshot.empty()) {
     std::string error;
-    if (!frontend.screenshot(o.screenshot, error)) return report(exit_failure, error);
+    if (!frontend.screenshot(o.screenshot, error)) return trace_kept(report(exit_failure, error));
   }
-  return 0;
+  return trace_kept(0);
 }
 
 }  // namespace app

@@ -24,9 +24,14 @@ class SceneTrace {
   // must outlive the engine (listeners cannot be removed).
   void attach(engine::Engine& e);
   void write(double t, const std::string& scene);
+  // Closes the file; false with a reason when any line failed to reach it (a
+  // full disk, say). A trace never opened closes fine.
+  [[nodiscard]] bool close(std::string& error);
 
  private:
   std::FILE* file_ = nullptr;
+  std::string path_;
+  int write_errno_ = 0;  // the first failure, 0 while every line went out
 };
 
 }  // namespace app

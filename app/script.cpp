@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/core/log.h"
+
 namespace app {
 namespace {
 
@@ -15,9 +17,17 @@ bool to_number(const std::string& s, double& out) {
   return ec == std::errc() && p == e && std::isfinite(out);
 }
 
+bool within(double v, double bound) { return v >= -bound && v <= bound; }
+
 bool to_int(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string number_text(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
 }
 
 struct Shape {
@@ -38,11 +48,14 @@ constexpr Shape kShapes[] = {
 
 std::optional<std::string> parse_line(const std::vector<std::string>& w, ScriptAction& a) {
   if (w.size() < 3 || w[0] != "at") return "expected 'at T ACTION ...'";
-  if (!to_number(w[1], a.at) || a.at < 0) return "time '" + w[1] + "' is not a non-negative number";
+  if (!to_number(w[1], a.at) || a.at < 0)
+    return "time " + engine::quote_outside(w[1]) + " is not a non-negative number";
+  if (a.at > max_script_seconds)
+    return "time " + engine::quote_outside(w[1]) + " is past " + number_text(max_script_seconds) + " s";
   const Shape* shape = nullptr;
   for (const Shape& s : kShapes)
     if (w[2] == s.verb) shape = &s;
-  if (!shape) return "unknown action '" + w[2] + "'";
+  if (!shape) return "unknown action " + engine::quote_outside(w[2]);
   a.kind = shape->kind;
   const std::vector<std::string> args(w.begin() + 3, w.end());
   if (args.size() != shape->args) return std::string("expected '") + shape->usage + "'";
@@ -53,11 +66,17 @@ std::optional<std::string> parse_line(const std::vector<std::string>& w, ScriptA
   std::vector<double> n(args.size());
   size_t first_number = 0;
   if (a.kind == ActionKind::down || a.kind == ActionKind::move || a.kind == ActionKind::up) {
-    if (!to_int(args[0], a.finger) || a.finger < 0) return "finger '" + args[0] + "' is not a whole number >= 0";
+    if (!to_int(args[0], a.finger) || a.finger < 0)
+      return "finger " + engine::quote_outside(args[0]) + " is not a whole number >= 0";
     first_number = 1;
   }
-  for (size_t i = first_number; i < args.size(); ++i)
-    if (!to_number(args[i], n[i])) return "'" + args[i] + "' is not a number";
+  const double bound = a.kind == ActionKind::tilt ? max_script_tilt : max_script_coordinate;
+  for (size_t i = first_number; i < args.size(); ++i) {
+    if (!to_number(args[i], n[i])) return engine::quote_outside(args[i]) + " is not a number";
+    const bool is_duration = a.kind == ActionKind::drag && i == 4;
+    if (!is_duration && !within(n[i], bound))
+      return engine::quote_outside(args[i]) + " is beyond " + number_text(bound) + " either way";
+  }
   switch (a.kind) {
     case ActionKind::tap: a.from = a.to = {float(n[0]), float(n[1])}; break;
     case ActionKind::down:
@@ -68,6 +87,8 @@ std::optional<std::string> parse_line(const std::vector<std::string>& w, ScriptA
       a.to = {float(n[2]), float(n[3])};
       a.duration = n[4];
       if (a.duration <= 0) return "drag duration must be above 0";
+      if (a.duration > max_script_seconds)
+        return "drag duration " + engine::quote_outside(args[4]) + " is over " + number_text(max_script_seconds) + " s";
       break;
     case ActionKind::tilt: a.tilt = {float(n[0]), float(n[1]), float(n[2])}; break;
     case ActionKind::screenshot: break;
@@ -105,37 +126,84 @@ ParsedScript parse_script(const std::string& text) {
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptAction> actions) : actions_(std::move(actions)) {}
 
+bool ScriptPlayer::later(const Cursor& x, const Cursor& y) {
+  if (x.at != y.at) return x.at > y.at;
+  if (x.action != y.action) return x.action > y.action;
+  return x.step > y.step;
+}
+
+namespace {
+// A drag sends its moves at kDragStep, the last one on the end point.
+int64_t drag_steps(const ScriptAction& a) { return std::max<int64_t>(1, int64_t(std::ceil(a.duration / kDragStep))); }
+}  // namespace
+
+std::optional<ScriptPlayer::Cursor> ScriptPlayer::cursor(size_t action, int64_t step) const {
+  const ScriptAction& a = actions_[action];
+  switch (a.kind) {
+    case ActionKind::tap:
+      if (step > 1) return std::nullopt;
+      return Cursor{step == 0 ? a.at : a.at + kTapHold, action, step};
+    case ActionKind::down:
+    case ActionKind::move:
+    case ActionKind::up:
+      if (step > 0) return std::nullopt;
+      return Cursor{a.at, action, step};
+    case ActionKind::drag: {
+      // Step 0 presses, 1..steps move, steps + 1 releases.
+      const int64_t steps = drag_steps(a);
+      if (step == 0) return Cursor{a.at, action, step};
+      if (step <= steps) return Cursor{a.at + a.duration * double(float(step) / float(steps)), action, step};
+      if (step == steps + 1) return Cursor{a.at + a.duration + kDragStep, action, step};
+      return std::nullopt;
+    }
+    case ActionKind::tilt:
+    case ActionKind::screenshot: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+PointerEvent ScriptPlayer::event_of(const Cursor& c) const {
+  const ScriptAction& a = actions_[c.action];
+  switch (a.kind) {
+    case ActionKind::tap: return {kScriptFinger, c.step == 0 ? PointerPhase::down : PointerPhase::up, a.from};
+    case ActionKind::down: return {a.finger, PointerPhase::down, a.from};
+    case ActionKind::move: return {a.finger, PointerPhase::move, a.from};
+    case ActionKind::up: return {a.finger, PointerPhase::up, a.from};
+    case ActionKind::drag: {
+      const int64_t steps = drag_steps(a);
+      if (c.step == 0) return {kScriptFinger, PointerPhase::down, a.from};
+      if (c.step > steps) return {kScriptFinger, PointerPhase::up, a.to};
+      const float f = float(c.step) / float(steps);
+      return {kScriptFinger, PointerPhase::move, a.from + (a.to - a.from) * f};
+    }
+    case ActionKind::tilt:
+    case ActionKind::screenshot: break;
+  }
+  return {};
+}
+
 void ScriptPlayer::advance(double now, std::vector<PointerEvent>& pointer, std::vector<glm::vec3>& tilts,
                            std::vector<std::string>& screenshots) {
-  // Expand actions that have come due into timed pointer events.
+  auto push = [this](std::optional<Cursor> c) {
+    if (!c) return;
+    pending_.push_back(*c);
+    std::push_heap(pending_.begin(), pending_.end(), later);
+  };
+  // Actions that have come due start their events.
   while (next_action_ < actions_.size() && actions_[next_action_].at <= now + 1e-9) {
-    const ScriptAction& a = actions_[next_action_++];
-    switch (a.kind) {
-      case ActionKind::tap:
-        pending_.push_back({a.at, {kScriptFinger, PointerPhase::down, a.from}});
-        pending_.push_back({a.at + kTapHold, {kScriptFinger, PointerPhase::up, a.from}});
-        break;
-      case ActionKind::down: pending_.push_back({a.at, {a.finger, PointerPhase::down, a.from}}); break;
-      case ActionKind::move: pending_.push_back({a.at, {a.finger, PointerPhase::move, a.from}}); break;
-      case ActionKind::up: pending_.push_back({a.at, {a.finger, PointerPhase::up, a.from}}); break;
-      case ActionKind::drag: {
-        pending_.push_back({a.at, {kScriptFinger, PointerPhase::down, a.from}});
-        const int steps = std::max(1, int(std::ceil(a.duration / kDragStep)));
-        for (int i = 1; i <= steps; ++i) {
-          const float f = float(i) / float(steps);
-          pending_.push_back({a.at + a.duration * f, {kScriptFinger, PointerPhase::move, a.from + (a.to - a.from) * f}});
-        }
-        pending_.push_back({a.at + a.duration + kDragStep, {kScriptFinger, PointerPhase::up, a.to}});
-        break;
-      }
-      case ActionKind::tilt: tilts.push_back(a.tilt); break;
-      case ActionKind::screenshot: screenshots.push_back(a.file); break;
-    }
+    const size_t i = next_action_++;
+    const ScriptAction& a = actions_[i];
+    if (a.kind == ActionKind::tilt) tilts.push_back(a.tilt);
+    else if (a.kind == ActionKind::screenshot) screenshots.push_back(a.file);
+    else push(cursor(i, 0));
   }
-  std::stable_sort(pending_.begin(), pending_.end(), [](const Timed& x, const Timed& y) { return x.at < y.at; });
-  size_t due = 0;
-  while (due < pending_.size() && pending_[due].at <= now + 1e-9) pointer.push_back(pending_[due++].event);
-  pending_.erase(pending_.begin(), pending_.begin() + long(due));
+  while (!pending_.empty() && pending_.front().at <= now + 1e-9) {
+    std::pop_heap(pending_.begin(), pending_.end(), later);
+    const Cursor c = pending_.back();
+    pending_.pop_back();
+    pointer.push_back(event_of(c));
+    push(cursor(c.action, c.step + 1));
+  }
   now_ = now;
 }
 

@@ -63,10 +63,16 @@ void AnalyticsEventLog::write(const std::vector<std::string>& lines) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::string text;
   for (const std::string& l : lines) text.append(l).append("\n");
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  out.write(text.data(), std::streamsize(text.size()));
-  out.flush();
-  if (!out && !failure_logged_) {
+  // Only a regular file is appended to: opening a named pipe there would wait for a reader.
+  const auto kind = std::filesystem::status(file, ec).type();
+  const bool appendable = kind == std::filesystem::file_type::not_found || kind == std::filesystem::file_type::regular;
+  std::ofstream out;
+  if (appendable) {
+    out.open(file, std::ios::binary | std::ios::app);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.flush();
+  }
+  if ((!appendable || !out) && !failure_logged_) {
     failure_logged_ = true;
     engine::Log::warning("analytics", "cannot append to " + file.string() + "; reports are not kept");
   }

@@ -1,5 +1,6 @@
 #include "sdk/remote_config_http.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
@@ -10,7 +11,14 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/log.h"
 
 namespace sdk {
 namespace {
@@ -58,17 +66,80 @@ std::string wait_for(int fd, short events, const HttpLimits& limits) {
   }
 }
 
-// A connected non-blocking socket, or the reason there is none.
-int connect_to(const HttpUrl& url, const HttpLimits& limits, std::string& error) {
+// The name lookup of the C library neither takes a deadline nor can be
+// interrupted, so it runs on a helper thread of its own; the fetch waits for
+// it only as long as its deadline and cancel flag allow, and a lookup given up
+// on frees its answer itself whenever it ends. Numeric addresses need no lookup.
+struct Lookup {
+  std::mutex mutex;
+  std::condition_variable done_cv;
+  bool done = false;
+  bool abandoned = false;
+  int rc = 0;
+  addrinfo* found = nullptr;
+};
+
+bool is_numeric_host(const std::string& host) {
+  in6_addr any{};
+  return ::inet_pton(AF_INET, host.c_str(), &any) == 1 || ::inet_pton(AF_INET6, host.c_str(), &any) == 1;
+}
+
+// The addresses of host, or nothing with the reason in error.
+addrinfo* look_up(const std::string& host, const std::string& port, const HttpLimits& limits, std::string& error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const std::string port = std::to_string(url.port);
-  if (const int rc = ::getaddrinfo(url.host.c_str(), port.c_str(), &hints, &found); rc != 0) {
-    error = "cannot resolve '" + url.host + "': " + ::gai_strerror(rc);
-    return -1;
+  if (is_numeric_host(host)) {
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (const int rc = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); rc != 0) {
+      error = "cannot resolve " + engine::quote_outside(host) + ": " + ::gai_strerror(rc);
+      return nullptr;
+    }
+    return found;
   }
+  auto lookup = std::make_shared<Lookup>();
+  try {
+    std::thread([lookup, host, port, hints] {
+      addrinfo* found = nullptr;
+      const int rc = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
+      std::lock_guard lock(lookup->mutex);
+      if (lookup->abandoned) {
+        if (found) ::freeaddrinfo(found);
+        return;
+      }
+      lookup->rc = rc;
+      lookup->found = found;
+      lookup->done = true;
+      lookup->done_cv.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    error = "cannot resolve " + engine::quote_outside(host) + ": no thread for the lookup";
+    return nullptr;
+  }
+  std::unique_lock lock(lookup->mutex);
+  while (!lookup->done) {
+    const auto left = limits.deadline - Clock::now();
+    const bool cancelled = limits.cancel && limits.cancel->load();
+    if (cancelled || left <= Clock::duration::zero()) {
+      lookup->abandoned = true;
+      error = cancelled ? "cancelled" : "no answer before the timeout (looking up " + engine::quote_outside(host) + ")";
+      return nullptr;
+    }
+    lookup->done_cv.wait_for(lock, std::min<Clock::duration>(left, std::chrono::milliseconds(poll_slice_ms)));
+  }
+  if (lookup->rc != 0) {
+    error = "cannot resolve " + engine::quote_outside(host) + ": " + ::gai_strerror(lookup->rc);
+    return nullptr;
+  }
+  return lookup->found;
+}
+
+// A connected non-blocking socket, or the reason there is none.
+int connect_to(const HttpUrl& url, const HttpLimits& limits, std::string& error) {
+  const std::string port = std::to_string(url.port);
+  addrinfo* found = look_up(url.host, port, limits, error);
+  if (!found) return -1;
   error = "cannot connect to " + url.host + ":" + port;
   int fd = -1;
   for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
@@ -118,6 +189,9 @@ std::optional<HttpUrl> parse_http_url(std::string_view url) {
   constexpr std::string_view scheme = "http://";
   if (url.size() <= scheme.size() || lower(url.substr(0, scheme.size())) != scheme) return std::nullopt;
   url.remove_prefix(scheme.size());
+  // Spaces and control characters would end or split the request line.
+  for (const char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return std::nullopt;
   HttpUrl out;
   const size_t slash = url.find('/');
   std::string_view authority = url.substr(0, slash);
@@ -130,6 +204,11 @@ std::optional<HttpUrl> parse_http_url(std::string_view url) {
     authority = authority.substr(0, colon);
   }
   if (authority.empty()) return std::nullopt;
+  // A host name or a numeric address, nothing else: the host goes into the
+  // request's Host line as it stands.
+  for (const char c : authority)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_' && c != ':')
+      return std::nullopt;
   out.host = std::string(authority);
   return out;
 }
@@ -178,17 +257,16 @@ HttpResult http_get(const HttpUrl& url, const HttpLimits& limits) {
   const std::string_view head(answer.data(), head_end);
   const size_t line_end = head.find("\r\n");
   const std::string_view status_line = head.substr(0, line_end);
-  // "HTTP/1.x NNN reason"
-  if (!status_line.starts_with("HTTP/1.") || status_line.size() < 12) {
+  // "HTTP/1.x NNN reason" or "HTTP/1.x NNN", exactly three digits.
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const bool well_formed = status_line.size() >= 12 && status_line.starts_with("HTTP/1.") && digit(status_line[7]) &&
+                           status_line[8] == ' ' && digit(status_line[9]) && digit(status_line[10]) &&
+                           digit(status_line[11]) && (status_line.size() == 12 || status_line[12] == ' ');
+  if (!well_formed) {
     r.error = "not an HTTP answer";
     return r;
   }
-  const std::string_view code = status_line.substr(9, 3);
-  auto [p, ec] = std::from_chars(code.data(), code.data() + code.size(), r.status);
-  if (ec != std::errc() || p != code.data() + code.size()) {
-    r.error = "not an HTTP answer";
-    return r;
-  }
+  r.status = (status_line[9] - '0') * 100 + (status_line[10] - '0') * 10 + (status_line[11] - '0');
   std::optional<size_t> content_length;
   for (size_t at = line_end; at != std::string_view::npos && at < head.size();) {
     const size_t next = head.find("\r\n", at + 2);
@@ -207,7 +285,7 @@ HttpResult http_get(const HttpUrl& url, const HttpLimits& limits) {
       }
       content_length = n;
     } else if (name == "transfer-encoding" && lower(value) != "identity") {
-      r.error = "an unsupported transfer encoding '" + std::string(value) + "'";
+      r.error = "an unsupported transfer encoding " + engine::quote_outside(value);
       return r;
     }
   }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 
+#include "engine/resources/json_depth.h"
+#include "engine/resources/small_file.h"
 #include "sdk/remote_config_http.h"
 
 namespace sdk {
@@ -16,31 +16,21 @@ FetchedDocument failed(std::string why) {
   return d;
 }
 
-std::string over_cap(size_t cap) {
-  return "the document is over the size cap of " + std::to_string(cap) + " bytes";
-}
-
 FetchedDocument read_file(const std::string& path, size_t cap) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return failed("no such file");
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > cap) return failed(over_cap(cap));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return failed("cannot open the file");
-  // Read one byte past the cap, in case the file grew since it was measured.
-  std::string text(cap + 1, '\0');
-  in.read(text.data(), std::streamsize(text.size()));
-  if (in.bad()) return failed("cannot read the file");
-  text.resize(size_t(in.gcount()));
-  if (text.size() > cap) return failed(over_cap(cap));
-  return parse_document(text);
+  engine::SmallFileRead file = engine::read_small_regular_file(path, cap);
+  if (!file.ok()) {
+    if (file.error.starts_with("over the size cap")) return failed("the document is " + file.error);
+    return failed(file.status == engine::SmallFileRead::Status::missing ? "no such file" : file.error);
+  }
+  return parse_document(file.text);
 }
 
 }  // namespace
 
 FetchedDocument parse_document(const std::string& text) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) return failed(text.empty() ? "the document is empty" : "the document is not valid JSON");
+  if (text.empty()) return failed("the document is empty");
+  nlohmann::json doc;
+  if (std::string why; !engine::parse_json_bounded(text, doc, why)) return failed("the document is " + why);
   if (!doc.is_object()) return failed("the document is not a JSON object");
   FetchedDocument d;
   d.ok = true;

@@ -24,7 +24,7 @@ std::function<void()> while_alive(const std::shared_ptr<int>& life, Fn fn) {
 template <class T>
 T logged(std::string_view key, ValueRead<T> read, std::string_view reads_as) {
   if (!read.problem.empty())
-    engine::Log::warning(tag, "\"" + std::string(key) + "\": " + read.problem + "; it reads " + std::string(reads_as));
+    engine::Log::warning(tag, engine::quote_outside(key) + ": " + read.problem + "; it reads " + std::string(reads_as));
   return read.value;
 }
 
@@ -102,8 +102,8 @@ void RemoteConfigStandIn::finish_fetch(bool ok, Values values, const std::string
     last_success_at_ = engine_.time().unscaled_time();
   } else {
     status_ = LastFetchStatus::failure;
-    engine::Log::warning(tag,
-                         "fetch from '" + settings_.source + "' failed: " + error + "; the values stay as they were");
+    engine::Log::warning(tag, "fetch from " + engine::quote_outside(settings_.source, 160) + " failed: " + error +
+                                  "; the values stay as they were");
   }
   std::vector<std::function<void()>> done;
   done.swap(waiting_);

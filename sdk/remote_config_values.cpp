@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/log.h"
+
 namespace sdk {
 namespace {
 
 std::string quoted(const nlohmann::json& v) {
-  std::string text = v.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  return engine::quote_outside(v.is_string() ? v.get_ref<const std::string&>() : v.dump());
 }
 
 std::string lower(std::string s) {

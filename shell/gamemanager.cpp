@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/device/device.h"
 #include "engine/prefs/prefs.h"
 #include "shell/facade_calls.h"
@@ -104,6 +105,16 @@ void Gamemanager::sceneChange() {
   // scene that is not the one being opened.
   if (loading_shown()) return;
   engine::Engine& e = engine();
+  if (!e.has_scene(nextSceneName)) {
+    // Started in a scene outside the catalogue (a gallery, a test scene): the
+    // ring has no place for it, so the button leads to the ring's first toy.
+    index = 0;
+    nextSceneName = MainMenuController::SceneAt(index);
+    if (!e.has_scene(nextSceneName)) {
+      engine::Log::warning("shell", "next toy: the catalogue has no scene to go to");
+      return;
+    }
+  }
   if (isBubblead) {
     engine::Handle<Gamemanager> self(this);
     RequestRewardedAd(

@@ -5,6 +5,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/log.h"
+#include "engine/resources/json_depth.h"
+
 namespace telemetry {
 namespace {
 
@@ -15,11 +18,7 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::string shown(std::string_view s) {
-  std::string text(s.substr(0, 40));
-  if (s.size() > 40) text += "...";
-  return "\"" + text + "\"";
-}
+std::string shown(std::string_view s) { return engine::quote_outside(s); }
 
 }  // namespace
 
@@ -55,9 +54,9 @@ Parsed<float> parse_interval_seconds(std::string_view text) {
 Parsed<LevelData> parse_game_order(std::string_view text) {
   Parsed<LevelData> out;
   if (trim(text).empty()) return out;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    out.problem = "not valid JSON (" + shown(text) + ")";
+  nlohmann::json doc;
+  if (std::string why; !engine::parse_json_bounded(text, doc, why)) {
+    out.problem = why + " (" + shown(text) + ")";
     return out;
   }
   const auto level = doc.is_object() ? doc.find("Level") : doc.end();
@@ -69,12 +68,12 @@ Parsed<LevelData> parse_game_order(std::string_view text) {
   std::vector<bool> seen(level->size(), false);
   for (const nlohmann::json& entry : *level) {
     if (!entry.is_number_integer()) {
-      out.problem = "\"Level\" holds " + entry.dump() + ", not a catalogue position";
+      out.problem = "\"Level\" holds " + shown(entry.dump()) + ", not a catalogue position";
       return out;
     }
     const int64_t position = entry.get<int64_t>();
     if (position < 0 || position >= int64_t(seen.size()) || seen[size_t(position)]) {
-      out.problem = "the game order is not a permutation of the catalogue positions (" + level->dump() + ")";
+      out.problem = "the game order is not a permutation of the catalogue positions (" + shown(level->dump()) + ")";
       return out;
     }
     seen[size_t(position)] = true;

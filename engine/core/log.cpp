@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -52,6 +53,27 @@ int Log::add_sink(Sink sink) {
 void Log::remove_sink(int token) {
   auto& v = state().sinks;
   std::erase_if(v, [token](const auto& p) { return p.first == token; });
+}
+
+std::string quote_outside(std::string_view text, size_t max_bytes) {
+  size_t cut = std::min(text.size(), max_bytes);
+  // Never end in the middle of a UTF-8 sequence.
+  if (cut < text.size())
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  std::string out = "\"";
+  for (const char c : text.substr(0, cut)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", unsigned(u));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  if (cut < text.size()) out += "...";
+  out += '"';
+  return out;
 }
 
 LogCapture::LogCapture() : was_enabled_(Log::enabled()) {

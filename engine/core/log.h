@@ -35,6 +35,13 @@ class Log {
   static void set_echo(bool on);
 };
 
+// Outside text (a value from a document, a line of a script, a path or URL
+// given to the program) as it goes into a log or error line: in double quotes,
+// cut to its first max_bytes bytes ("..." marks the cut) and with control
+// characters written as \xNN, so one hostile value can neither flood the log
+// nor forge a line of its own.
+[[nodiscard]] std::string quote_outside(std::string_view text, size_t max_bytes = 40);
+
 // Collects every line written while it lives; for tests.
 class LogCapture {
  public:

@@ -4,12 +4,13 @@
 //   NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, field, ...)  missing fields keep their defaults
 // (the second reads like the record serialisers of such engines). Reading never throws: malformed
 // text, a wrong type or a missing required field logs (under "json" for text, under "resources"
-// with the path for a file) and returns false.
+// with the path for a file) and returns false, as does text nested deeper than json_max_depth.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/resources/json_depth.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ template <class T>
 template <class T>
 [[nodiscard]] bool parse_json_record(std::string_view text, T& out, std::string& why) {
   // The parser and the field conversions of the macros report a problem only by throwing; it stops here.
+  if (json_nesting_depth(text) > json_max_depth) {
+    why = "not valid JSON: nested deeper than " + std::to_string(json_max_depth) + " levels";
+    return false;
+  }
   try {
     T value = nlohmann::json::parse(text).template get<T>();
     out = std::move(value);

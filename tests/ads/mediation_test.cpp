@@ -1,11 +1,14 @@
 // The mediation facade: bounded retries, the rewarded-ad contract, fallbacks
 // and the revenue report.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "ads/admob.h"
 #include "ads/ads_manager.h"
 #include "ads/user_inactivity_checker.h"
 #include "ads/ads_objects.h"
+#include "ads/ad_settings.h"
 #include "ads_fixture.h"
 
 namespace ads_test {
@@ -206,6 +209,42 @@ TEST_F(AdsRun, KeysAndUnitIdsComeFromTheSettingsFileOfTheDataFolder) {
   ASSERT_NE(ads::Admob::rewardedAd, nullptr);
   EXPECT_EQ(ads::Admob::rewardedAd->unit(), "net-rw-42");
   EXPECT_EQ(ads::AdsManager::instance->bannerPosition, sdk::BannerPosition::bottom_center) << "a bad value is ignored";
+}
+
+TEST_F(AdsRun, ASettingsFileThatCannotBeReadGivesOneLogLineAndTheBuiltInSettings) {
+  const auto path = dir_ / "ad_settings.json";
+  using Make = std::function<void()>;
+  struct Case {
+    const char* what;
+    Make make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { std::filesystem::create_directories(path); }, "a folder"},
+      // No writer ever comes: opening it must not wait for one.
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+      {"too big", [&] { std::ofstream(path) << std::string(ads::ad_settings_max_bytes + 1, ' ') << "{}"; },
+       "over the size cap"},
+      {"nested deep", [&] { std::ofstream(path) << "{\"maxSdkKey\": \"k\", \"x\": " << std::string(5000, '[') << "}"; },
+       "not a JSON object"},
+      {"a list", [&] { std::ofstream(path) << "[\"maxSdkKey\"]"; }, "not a JSON object"},
+  };
+  const ads::AdSettings defaults;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    c.make();
+    engine::LogCapture log;
+    const ads::AdSettings read = ads::load_ad_settings(dir_);
+    EXPECT_EQ(read.maxSdkKey, defaults.maxSdkKey);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].text.find(c.reason), std::string::npos) << log.lines()[0].text;
+  }
+  std::filesystem::remove_all(path);
+  engine::LogCapture log;
+  (void)ads::load_ad_settings(dir_);
+  EXPECT_TRUE(log.lines().empty()) << "no file is no news";
 }
 
 }  // namespace

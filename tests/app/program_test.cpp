@@ -2,6 +2,7 @@
 // trace file, preference dump and what its options do inside a run.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -97,6 +98,9 @@ TEST_F(Program, ABadCommandLineExitsNonZeroWithOneLineNamingTheProblem) {
       {{"Boot"}, "unexpected argument 'Boot'"},
       {{"--headless", "--scene", "Nowhere"}, "Nowhere"},
       {{"--headless", "--script", "/no/such/script.txt"}, "/no/such/script.txt"},
+      {{"--headless", "--script", "/dev/zero"}, "over the size cap"},
+      // A trace lost to a full disk is a failed run, not a quiet success.
+      {{"--headless", "--frames", "2", "--trace", "/dev/full"}, "cannot write trace file \"/dev/full\""},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -118,6 +122,23 @@ TEST_F(Program, ABadScriptLineIsReportedWithItsNumberAndNothingRuns) {
   EXPECT_NE(r.err.find("poke"), std::string::npos) << r.err;
   EXPECT_EQ(r.out, "") << "the probe scene started";
   EXPECT_FALSE(std::filesystem::exists(file("t.jsonl"))) << "a trace was written";
+}
+
+TEST_F(Program, ASettingsFileInTheDataFolderThatIsNoFileNeitherStopsNorHangsTheStart) {
+  std::filesystem::create_directories(data_dir());
+  const auto settings = data_dir() / "ad_settings.json";
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+    std::filesystem::remove_all(settings);
+    if (pipe)
+      ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+    else
+      std::filesystem::create_directories(settings);
+    const AppResult r = run({"--headless", "--scene", "MainMenu", "--frames", "3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("ad_settings.json: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("built-in ad settings kept"), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(Program, TraceHasALinePerSceneActivationAtItsGameTime) {

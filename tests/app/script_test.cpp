@@ -31,7 +31,7 @@ TEST(Script, ParsesEveryActionAndSortsByTime) {
 
 TEST(Script, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
   struct Case {
-    const char* text;
+    std::string text;
     int line;
     const char* fragment;
   };
@@ -46,6 +46,18 @@ TEST(Script, ABadLineIsReportedWithItsNumberAndNothingIsKept) {
       {"tap 1 2\n", 1, "at T"},
       {"at -1 tap 1 2\n", 1, "time"},
       {"\n\nat 1 tilt 0 0 nan\n", 3, "not a number"},
+      // Absurd values: refused with their line, never played for days or overflowed.
+      {"at inf tap 1 2\n", 1, "time"},
+      {"at 1e7 tap 1 2\n", 1, "is past 1e+06 s"},
+      {"at 1 drag 0 0 1 1 1e7\n", 1, "drag duration \"1e7\" is over"},
+      {"at 1 drag 0 0 1 1 inf\n", 1, "not a number"},
+      {"at 1 tap 1e39 2\n", 1, "\"1e39\" is beyond"},
+      {"at 1 tap 1e400 2\n", 1, "not a number"},
+      {"at 1 move 0 1 -2e5\n", 1, "is beyond"},
+      {"at 1 tilt 0 0 1e9\n", 1, "is beyond"},
+      {"at 1 down 99999999999 1 2\n", 1, "finger"},
+      {"at 1 tap 1 2\nat 2 poke\r\nX-Injected 1 2\n", 2, "\"poke\""},
+      {"at 1 " + std::string(5000, 'p') + " 1 2\n", 1, "ppp...\""},
   };
   for (const Case& c : cases) {
     auto s = parse_script(c.text);
@@ -92,6 +104,37 @@ TEST(ScriptPlayer, TapPressesAndReleasesInDifferentFramesAndDragMovesAlong) {
   EXPECT_FLOAT_EQ(last_x, 300);
   EXPECT_TRUE(ended);
   EXPECT_TRUE(p.finished());
+}
+
+TEST(ScriptPlayer, ALongDragYieldsItsMovesAsTheyFallDueInTimeOrderWithOtherActions) {
+  // A drag of the longest allowed duration: its moves come one step at a time,
+  // so the first seconds cost what any drag's do.
+  auto s = parse_script("at 0 drag 0 0 1000 0 1000000\nat 1 tap 5 5\n");
+  ASSERT_FALSE(s.error) << s.error->message();
+  ScriptPlayer p(s.actions);
+  std::vector<PointerEvent> ev;
+  std::vector<glm::vec3> tilts;
+  std::vector<std::string> shots;
+  for (int f = 0; f <= 120; ++f) p.advance(f / 60.0, ev, tilts, shots);
+  ASSERT_GE(ev.size(), 3u);
+  EXPECT_EQ(ev[0].phase, PointerPhase::down);
+  int moves = 0;
+  bool tapped = false;
+  for (size_t i = 1; i < ev.size(); ++i) {
+    if (ev[i].position.x == 5) {
+      tapped = true;
+      continue;
+    }
+    EXPECT_EQ(ev[i].phase, PointerPhase::move);
+    EXPECT_NEAR(ev[i].position.x, 1000.0 * (++moves / 60.0) / 1e6, 1e-6);
+    // The tap at 1 s falls between the drag's moves before and after 1 s.
+    if (tapped) EXPECT_GT(ev[i].position.x, 0.00099);
+    else EXPECT_LT(ev[i].position.x, 0.00101);
+  }
+  EXPECT_NEAR(moves, 120, 1);
+  EXPECT_TRUE(tapped);
+  EXPECT_FALSE(p.finished());
+  EXPECT_GT(p.end_time(), 1e6);
 }
 
 }  // namespace

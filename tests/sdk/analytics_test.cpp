@@ -1,6 +1,7 @@
 #include "sdk/analytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -118,14 +119,18 @@ TEST_F(AnalyticsStandIns, TheGameAnalyticsSdkRecordsItsStartOnce) {
 }
 
 TEST_F(AnalyticsStandIns, AnUnwritableFileIsLoggedOnceAndReportsGoOn) {
-  auto& log = h.engine().service<sdk::AnalyticsEventLog>();
   std::filesystem::create_directories(dir_ / "events-dir");
-  log.set_path(dir_ / "events-dir");  // a folder where the file should be
+  ASSERT_EQ(::mkfifo((dir_ / "events-pipe").c_str(), 0600), 0);  // no reader: opening it must not wait for one
+  auto& log = h.engine().service<sdk::AnalyticsEventLog>();
   engine::LogCapture capture;
-  sdks().attribution().track_ad_revenue({});
-  sdks().attribution().track_ad_revenue({});
+  for (const char* name : {"events-dir", "events-pipe"}) {
+    SCOPED_TRACE(name);
+    log.set_path(dir_ / name);  // no regular file where the file should be
+    sdks().attribution().track_ad_revenue({});
+    sdks().attribution().track_ad_revenue({});
+  }
   EXPECT_EQ(capture.count("cannot append"), 1u);
-  EXPECT_EQ(log.written().size(), 2u);
+  EXPECT_EQ(log.written().size(), 4u);
 }
 
 }  // namespace

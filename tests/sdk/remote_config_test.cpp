@@ -121,6 +121,12 @@ TEST_F(RemoteConfigStandIn, AFailedFetchIsLoggedOnceAndKeepsTheActiveValues) {
   LoopbackServer not_found("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
   LoopbackServer too_big(LoopbackServer::ok("{\"timer\":\"" + std::string(300, '9') + "\"}"));
   LoopbackServer chunked("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n");
+  // Under the size cap, yet deep enough to overflow a stack when walked.
+  const std::string deep = "{\"timer\":" + std::string(100, '[') + std::string(100, ']') + "}";
+  LoopbackServer deep_over_http(LoopbackServer::ok(deep));
+  LoopbackServer long_status("HTTP/1.0 2000000\r\nContent-Length: 2\r\n\r\n{}");
+  LoopbackServer short_status("HTTP/1.0 20 OK\r\nContent-Length: 2\r\n\r\n{}");
+  LoopbackServer signed_status("HTTP/1.0 +20 OK\r\nContent-Length: 2\r\n\r\n{}");
   struct Case {
     std::string source;
     const char* reason;
@@ -140,6 +146,12 @@ TEST_F(RemoteConfigStandIn, AFailedFetchIsLoggedOnceAndKeepsTheActiveValues) {
       {chunked.url(), "unsupported transfer encoding"},
       {"http://127.0.0.1:1/config.json", "cannot connect"},
       {"https://127.0.0.1/config.json", "only file paths and http:// URLs"},
+      {file("deep.json", deep), "nested deeper than 64 levels"},
+      {deep_over_http.url(), "nested deeper than 64 levels"},
+      {long_status.url(), "not an HTTP answer"},
+      {short_status.url(), "not an HTTP answer"},
+      {signed_status.url(), "not an HTTP answer"},
+      {"http://127.0.0.1:1/a b", "not a usable http:// URL"},
   };
   settings().source = file("good.json", R"({"timer":"30"})");
   settings().max_document_bytes = 256;
@@ -169,6 +181,10 @@ TEST_F(RemoteConfigStandIn, AnHttpDocumentIsFetchedWithAPlainGetEveryTimeWithout
   // A young enough fetch answers from what it has.
   EXPECT_EQ(fetch(3600), LastFetchStatus::success);
   EXPECT_EQ(server.requests(), 2);
+  // A host name is looked up (off the fetch's own path, within its deadline).
+  settings().source = "http://localhost:" + std::to_string(server.port()) + "/rc/config.json";
+  EXPECT_EQ(fetch(0), LastFetchStatus::success);
+  EXPECT_NE(server.last_request().find("Host: localhost\r\n"), std::string::npos);
 }
 
 TEST_F(RemoteConfigStandIn, AFetchAskedForWhileOneRunsIsAnsweredWithIt) {
@@ -274,8 +290,10 @@ TEST(HttpUrl, OnlyPlainHttpUrlsWithAHostParse) {
   ASSERT_TRUE(bare);
   EXPECT_EQ(bare->port, 80);
   EXPECT_EQ(bare->path, "/");
+  // Spaces and control characters would split the request; the host goes into its Host line.
   for (const char* bad : {"https://h/x", "http://", "http://:80/x", "http://h:0/", "http://h:99999/", "http://h:x/",
-                          "http://u@h/", "ftp://h/", "h/x"})
+                          "http://u@h/", "ftp://h/", "h/x", "http://h/x\r\nX-Injected: 1", "http://h/a b",
+                          "http://h\t/", "http://h/\x7f", "http://h/\n", "http://h%0d/", "http://h;x/"})
     EXPECT_FALSE(sdk::parse_http_url(bad)) << bad;
 }
 

@@ -184,6 +184,17 @@ TEST_F(SceneFlow, AStartInAToyFindsTheOverlay) {
   EXPECT_EQ(e().find_objects_of_type<Gamemanager>().size(), 1u);
 }
 
+TEST_F(SceneFlow, NextFromASceneOutsideTheCatalogueOpensTheFirstToy) {
+  e().register_scene("Gallery", build_toy);
+  e().load_scene_now("Gallery");
+  h.run_frames(2);
+  ASSERT_NE(Gamemanager::instance, nullptr);
+  press_next_when_shown();
+  ASSERT_TRUE(run_until_scene("Toy0"));
+  EXPECT_FALSE(gm().loading_shown());
+  EXPECT_EQ(gm().nextSceneName, "Toy1");
+}
+
 TEST_F(SceneFlow, ATilePressWithoutTheManagerDoesNothing) {
   open_menu();
   e().destroy(&gm().object());

@@ -139,6 +139,8 @@ TEST(FirebaseManager, ABadValueKeepsItsDefaultAndCostsNoOther) {
       {"jsonValue", R"({"Level":[2,0,0]})", "not a permutation"},
       {"jsonValue", R"({"Level":[3,0,1]})", "not a permutation"},
       {"jsonValue", R"({"Level":[-1,0,1]})", "not a permutation"},
+      // A text in a value, parsed again on the main thread: as deep as the document cap allows.
+      {"jsonValue", "{\"Level\":" + std::string(30000, '[') + std::string(30000, ']') + "}", "nested deeper than 64"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value.dump());

@@ -47,7 +47,7 @@ TEST(JsonRecord, RoundTripsExactly) {
 }
 
 TEST(JsonRecord, MalformedTextReturnsFalseLogsAndLeavesTheRecordAlone) {
-  const char* inputs[] = {
+  const std::string inputs[] = {
       "",
       "{",
       "[1, 2]",
@@ -55,9 +55,12 @@ TEST(JsonRecord, MalformedTextReturnsFalseLogsAndLeavesTheRecordAlone) {
       R"({"id": 3, "speed": 1, "name": ""})",  // a required field is missing
       R"({"id": 3, "speed": 1, "name": "", "stars": [{"x": 1}]})",
       R"({"id": 3, "speed": 1, "name": "", "stars": 7})",
+      // Short, but deep enough to overflow a stack when walked.
+      R"({"id": 3, "speed": 1, "name": "", "stars": [], "x": )" + std::string(50000, '[') + std::string(50000, ']') +
+          "}",
   };
-  for (const char* text : inputs) {
-    SCOPED_TRACE(text);
+  for (const std::string& text : inputs) {
+    SCOPED_TRACE(text.substr(0, 80));
     LogCapture log;
     Level out = sample;
     bool ok = true;
