@@ -36,9 +36,9 @@ namespace {
 constexpr int fps = 60;
 constexpr int settle_frames = 30;
 
-enum Event { toy_first, steady, rewarded, digit, interstitial, banner, settings, loading, event_count };
+enum Event { toy_first, settling, steady, rewarded, digit, interstitial, banner, settings, loading, event_count };
 constexpr std::array<const char*, event_count> event_names{
-    "toy first frame", "steady frame (median)", "rewarded panel", "new countdown digit (worst)",
+    "toy first frame", "worst other frame of next 2 s", "steady frame (median)", "rewarded panel", "new countdown digit (worst)",
     "interstitial panel", "banner strip", "settings card", "loading screen (worst)"};
 using Times = std::array<double, event_count>;
 
@@ -67,15 +67,19 @@ Times measure(const std::string& scene) {
   Timed timed{run};
   if (!run.hold(scene)) return t;
   t[toy_first] = timed.step();
-  timed.frames(2);
-
-  // The banner comes up by itself once the SDK has loaded it.
+  // The frames after it: what the load left for later (glyphs queued for the
+  // hidden panels, say), the banner's first show once the SDK has loaded it,
+  // and the steady frames once things have settled.
+  t[settling] = 0;
   std::vector<double> steady_samples;
-  for (int i = 0; i < 20 * fps && !active(e, "TestBanner"); ++i) {
+  for (int i = 0; i < 20 * fps && (t[banner] < 0 || i < 3 * fps); ++i) {
+    const bool before = active(e, "TestBanner");
     const double ms = timed.step();
-    if (active(e, "TestBanner"))
+    if (!before && active(e, "TestBanner"))
       t[banner] = ms;
-    else if (i >= settle_frames)
+    else if (i < 2 * fps)
+      t[settling] = std::max(t[settling], ms);
+    else
       steady_samples.push_back(ms);
   }
   if (!steady_samples.empty()) {
