@@ -23,7 +23,6 @@ constexpr float card_pad = 26;  // a card's rect reaches past its face by its sh
 // are made with the rest of the canvas' before the first show.
 constexpr sdk::AdFormat shown_formats[] = {sdk::AdFormat::rewarded, sdk::AdFormat::app_open,
                                            sdk::AdFormat::interstitial};
-constexpr const char* countdown_glyphs = "0123456789";
 constexpr const char* close_captions = "Close Reward!";
 
 const char* title_of(sdk::AdFormat f) {
@@ -100,7 +99,7 @@ void TestAdScreen::awake() {
   ui::picture(e, "CountdownDisc", panel, ui::disc_sprite(e, art::Candy::orange), Vec2(0.5f), Vec2(0, -200),
               Vec2(380 * ui::padded(256)));
   countdown_ = ui::label(e, "Countdown", panel, "5", 220, white, Vec2(0.5f), Vec2(0, -192), Vec2(600, 300));
-  countdown_->prepared_glyphs = countdown_glyphs;
+  for (int second = 1; second <= int(countdown_seconds); ++second) countdown_->prepared_glyphs += std::to_string(second);
   ui::label(e, "Footer", panel, "A stand-in ad of the desktop game", 42, art::with_alpha(white, 0.75f), Vec2(0.5f, 0),
             Vec2(0, 170), Vec2(900, 80))
       ->outline_width = 0;

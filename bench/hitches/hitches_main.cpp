@@ -1,5 +1,5 @@
 // The frames in which the game's own panels first show, headless with the
-// null renderer on the 60 fps virtual clock: the rewarded test-ad panel and a
+// null renderer, paced at 60 fps: the rewarded test-ad panel and a
 // new digit of its countdown, the interstitial, the banner strip, the
 // settings card and the loading screen, over a toy that has settled.
 //
@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "ads/test_ads.h"
@@ -42,15 +43,22 @@ constexpr std::array<const char*, event_count> event_names{
     "interstitial panel", "banner strip", "settings card", "loading screen (worst)"};
 using Times = std::array<double, event_count>;
 
+// Frames paced at the frame rate on the wall clock, as the game runs them, so
+// that work handed to other threads has the time it would have in play.
 struct Timed {
+  explicit Timed(app::StormRun& r) : run(r) {}
   app::StormRun& run;
+  std::chrono::steady_clock::time_point next = std::chrono::steady_clock::now();
+  app::StormRun::Frame last;
   double step() {
+    std::this_thread::sleep_until(next);
+    next += std::chrono::microseconds(1000000 / fps);
     const auto begin = std::chrono::steady_clock::now();
-    (void)run.step();
+    last = run.step();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   }
   void frames(int n) {
-    for (int i = 0; i < n; ++i) (void)run.step();
+    for (int i = 0; i < n; ++i) (void)step();
   }
 };
 
@@ -64,7 +72,7 @@ Times measure(const std::string& scene) {
   t.fill(-1);
   app::StormRun run(1, fps);
   engine::Engine& e = run.engine();
-  Timed timed{run};
+  Timed timed(run);
   if (!run.hold(scene)) return t;
   t[toy_first] = timed.step();
   // The frames after it: what the load left for later (glyphs queued for the
@@ -116,10 +124,9 @@ Times measure(const std::string& scene) {
     gm->Home();
     double worst = 0;
     for (int i = 0; i < fps; ++i) {
-      const auto begin = std::chrono::steady_clock::now();
-      const app::StormRun::Frame f = run.step();
-      if (f.switched) break;
-      worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+      const double ms = timed.step();
+      if (timed.last.switched) break;
+      worst = std::max(worst, ms);
     }
     t[loading] = worst;
   }

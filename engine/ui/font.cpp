@@ -382,40 +382,37 @@ bool Font::place(int w, int h, Page*& page, int& x, int& y) {
   return false;
 }
 
-const Font::Glyph* Font::glyph(uint32_t codepoint, int bucket, int outline) {
-  const GlyphKey key{codepoint, bucket, outline};
-  auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return &it->second;
-
-  Glyph g;
-  const int index = info_->index_of(codepoint);
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, float(bucket));
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  std::vector<unsigned char> coverage;
-  if (outline <= 0) {
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
-    w = x1 - x0, h = y1 - y0, xoff = x0, yoff = y0;
-    if (w > 0 && h > 0) {
-      coverage.resize(size_t(w) * size_t(h));
-      stbtt_MakeGlyphBitmap(&info_->font, coverage.data(), w, h, w, scale, scale, index);
-    }
-  } else {
-    // Grown glyphs: the plain bitmap in a padded box, then opaque up to
-    // `outline` pixels outside the edge and fading over a soft band.
-    const float soft = std::max(1.0f, float(outline) * 0.5f);
-    const int pad = outline + int(std::ceil(soft)) + 1;
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
-    if (x1 > x0 && y1 > y0) {
-      w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad, xoff = x0 - pad, yoff = y0 - pad;
-      coverage.assign(size_t(w) * size_t(h), 0);
-      stbtt_MakeGlyphBitmap(&info_->font, &coverage[size_t(pad) * size_t(w) + size_t(pad)], x1 - x0, y1 - y0, w,
-                            scale, scale, index);
-      grow_coverage(coverage, w, h, float(outline), soft);
-    }
+GlyphBitmap Font::rasterize(uint32_t codepoint, GlyphLook look) const {
+  GlyphBitmap out;
+  // Not through the index cache: this may run on another thread.
+  const int index = stbtt_FindGlyphIndex(&info_->font, int(codepoint));
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, float(look.bucket));
+  int x0, y0, x1, y1;
+  stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
+  if (x1 <= x0 || y1 <= y0) return out;
+  if (look.outline_px <= 0) {
+    out.w = x1 - x0, out.h = y1 - y0, out.xoff = x0, out.yoff = y0;
+    out.coverage.resize(size_t(out.w) * size_t(out.h));
+    stbtt_MakeGlyphBitmap(&info_->font, out.coverage.data(), out.w, out.h, out.w, scale, scale, index);
+    return out;
   }
+  // Grown glyphs: the plain bitmap in a padded box, then opaque up to
+  // `outline` pixels outside the edge and fading over a soft band.
+  const float soft = std::max(1.0f, float(look.outline_px) * 0.5f);
+  const int pad = look.outline_px + int(std::ceil(soft)) + 1;
+  out.w = x1 - x0 + 2 * pad, out.h = y1 - y0 + 2 * pad, out.xoff = x0 - pad, out.yoff = y0 - pad;
+  out.coverage.assign(size_t(out.w) * size_t(out.h), 0);
+  stbtt_MakeGlyphBitmap(&info_->font, &out.coverage[size_t(pad) * size_t(out.w) + size_t(pad)], x1 - x0, y1 - y0,
+                        out.w, scale, scale, index);
+  grow_coverage(out.coverage, out.w, out.h, float(look.outline_px), soft);
+  return out;
+}
 
+bool Font::insert(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap) {
+  const GlyphKey key{codepoint, look.bucket, look.outline_px};
+  if (glyphs_.contains(key)) return false;
+  Glyph g;
+  const int w = bitmap.w, h = bitmap.h;
   if (w > 0 && h > 0) {
     Page* page = nullptr;
     int px = 0, py = 0;
@@ -424,20 +421,30 @@ const Font::Glyph* Font::glyph(uint32_t codepoint, int bucket, int outline) {
       for (int r = 0; r < h; ++r) {
         const int ay = py + (h - 1 - r);  // bitmaps run top-down, the atlas bottom-up
         uint8_t* row = &img.rgba[(size_t(ay) * size_t(img.width) + size_t(px)) * 4];
-        for (int c = 0; c < w; ++c) row[size_t(c) * 4 + 3] = coverage[size_t(r) * size_t(w) + size_t(c)];
+        for (int c = 0; c < w; ++c) row[size_t(c) * 4 + 3] = bitmap.coverage[size_t(r) * size_t(w) + size_t(c)];
       }
       page->texture->touch(px, py, w, h);
       page->pending = true;
       const float side = float(img.width);
       g.page = page->texture;
       g.uv = {float(px) / side, float(py) / side, float(w) / side, float(h) / side};
-      g.offset = {float(xoff), float(-(yoff + h))};
+      g.offset = {float(bitmap.xoff), float(-(bitmap.yoff + h))};
       g.size = {float(w), float(h)};
     } else {
       Log::warning("font", "glyph " + std::to_string(codepoint) + " does not fit an atlas page");
     }
   }
-  return &glyphs_.emplace(key, std::move(g)).first->second;
+  glyphs_.emplace(key, std::move(g));
+  return true;
+}
+
+const Font::Glyph* Font::glyph(uint32_t codepoint, int bucket, int outline) {
+  const GlyphKey key{codepoint, bucket, outline};
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return &it->second;
+  const GlyphLook look{bucket, outline};
+  insert(codepoint, look, rasterize(codepoint, look));
+  return &glyphs_.find(key)->second;
 }
 
 void Font::apply_pending() {
@@ -457,10 +464,20 @@ GlyphLook glyph_look(float font_size, float pixel_scale, float outline) {
 }
 
 bool Font::prebake(uint32_t codepoint, GlyphLook look) {
-  if (is_space(codepoint) || codepoint == '\n' || is_baked(codepoint, look)) return false;
+  if (!needs_glyph(codepoint) || is_baked(codepoint, look)) return false;
   glyph(codepoint, look.bucket, look.outline_px);
   apply_pending();
   return true;
+}
+
+bool Font::prebake(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap) {
+  if (!needs_glyph(codepoint) || !insert(codepoint, look, bitmap)) return false;
+  apply_pending();
+  return true;
+}
+
+bool Font::needs_glyph(uint32_t codepoint) {
+  return !is_space(codepoint) && codepoint != '\n';
 }
 
 bool Font::is_baked(uint32_t codepoint, GlyphLook look) const {

@@ -73,6 +73,12 @@ struct GlyphLook {
 };
 [[nodiscard]] GlyphLook glyph_look(float font_size, float pixel_scale, float outline);
 
+// A glyph's coverage made ahead of its place in the atlas (rows top-down).
+struct GlyphBitmap {
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  std::vector<unsigned char> coverage;
+};
+
 class Font {
  public:
   // Reads a TrueType file; null (and a warning) when it cannot be read.
@@ -113,8 +119,14 @@ class Font {
                                              float pixel_scale, float outline = 0);
 
   // Makes a glyph before it is first drawn (spaces have none); true when it
-  // had not been made yet.
+  // had not been made yet. The costly half, rasterize(), may run on another
+  // thread (it touches nothing the font changes); the second prebake() then
+  // puts its result into the atlas.
   bool prebake(uint32_t codepoint, GlyphLook look);
+  [[nodiscard]] GlyphBitmap rasterize(uint32_t codepoint, GlyphLook look) const;
+  bool prebake(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap);
+  // Whether a character is drawn with a glyph (spaces and line breaks are not).
+  [[nodiscard]] static bool needs_glyph(uint32_t codepoint);
   [[nodiscard]] bool is_baked(uint32_t codepoint, GlyphLook look) const;
 
   // Atlas pages made so far (for tests and debugging views).
@@ -149,6 +161,7 @@ class Font {
   Font(std::string path, std::vector<unsigned char> data);
   [[nodiscard]] float em_scale(float size) const;
   const Glyph* glyph(uint32_t codepoint, int bucket, int outline);
+  bool insert(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap);
   bool place(int w, int h, Page*& page, int& x, int& y);
   void apply_pending();
 

@@ -48,7 +48,7 @@ std::vector<GlyphJob> plan_text_glyphs(Object& root, size_t* shown_now) {
   // Each glyph once, and none made before.
   std::set<std::tuple<const Font*, uint32_t, GlyphLook>> seen;
   const auto skip = [&](const GlyphJob& j) {
-    return made(j) || !seen.emplace(j.font.get(), j.codepoint, j.look).second;
+    return !Font::needs_glyph(j.codepoint) || made(j) || !seen.emplace(j.font.get(), j.codepoint, j.look).second;
   };
   std::erase_if(now, skip);
   std::erase_if(later, skip);
@@ -57,30 +57,59 @@ std::vector<GlyphJob> plan_text_glyphs(Object& root, size_t* shown_now) {
   return now;
 }
 
+GlyphQueue::~GlyphQueue() {
+  for (auto& b : batches_) b.wait();  // the workers read the fonts the jobs hold
+}
+
 void GlyphQueue::add(std::vector<GlyphJob> jobs) {
   jobs_.insert(jobs_.end(), std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
 }
 
-void GlyphQueue::run(long long frame) {
-  if (frame == last_frame_ || jobs_.empty()) return;
-  last_frame_ = frame;
-  const Clock::time_point began = Clock::now();
-  for (bool first = true; !jobs_.empty(); first = false) {
-    // A glyph that would not fit in what is left of the budget waits for the
-    // next frame, which starts with it; its cost is guessed from the last of its look.
-    const double spent = ms_since(began);
-    const auto guess = cost_ms_.find(jobs_.front().look);
-    if (!first && (spent >= frame_budget_ms || (guess != cost_ms_.end() && spent + guess->second > frame_budget_ms)))
-      break;
-    const GlyphJob job = std::move(jobs_.front());
+void GlyphQueue::collect(bool wait) {
+  std::erase_if(batches_, [&](std::future<std::vector<Made>>& b) {
+    if (!wait && b.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    std::vector<Made> done = b.get();
+    in_flight_ -= done.size();
+    for (Made& m : done) made_.push_back(std::move(m));
+    return true;
+  });
+}
+
+void GlyphQueue::launch() {
+  std::vector<GlyphJob> batch;
+  while (!jobs_.empty() && batch.size() < batch_size) {
+    GlyphJob j = std::move(jobs_.front());
     jobs_.pop_front();
-    const Clock::time_point t = Clock::now();
-    if (job.font->prebake(job.codepoint, job.look)) cost_ms_[job.look] = ms_since(t);
+    if (!j.font->is_baked(j.codepoint, j.look)) batch.push_back(std::move(j));
   }
+  if (batch.empty()) return;
+  in_flight_ += batch.size();
+  batches_.push_back(std::async(std::launch::async, [jobs = std::move(batch)] {
+    std::vector<Made> out;
+    out.reserve(jobs.size());
+    for (const GlyphJob& j : jobs) out.push_back({j, j.font->rasterize(j.codepoint, j.look)});
+    return out;
+  }));
+}
+
+void GlyphQueue::run(long long frame) {
+  if (frame == last_frame_) return;
+  last_frame_ = frame;
+  collect(false);
+  const Clock::time_point began = Clock::now();
+  for (bool first = true; !made_.empty() && (first || ms_since(began) < insert_budget_ms); first = false) {
+    const Made m = std::move(made_.front());
+    made_.pop_front();
+    m.job.font->prebake(m.job.codepoint, m.job.look, m.bitmap);
+  }
+  while (batches_.size() < max_workers && !jobs_.empty()) launch();
 }
 
 size_t GlyphQueue::finish() {
+  collect(true);
   size_t made = 0;
+  for (const Made& m : made_) made += m.job.font->prebake(m.job.codepoint, m.job.look, m.bitmap);
+  made_.clear();
   for (const GlyphJob& j : jobs_) made += j.font->prebake(j.codepoint, j.look);
   jobs_.clear();
   return made;

@@ -5,12 +5,12 @@
 // shows and those it will show later (its prepared_glyphs), in every look it
 // draws, at the size it comes out on screen. Texts shown at once have theirs
 // made right away (they are drawn in that frame); hidden ones (panels shown
-// later) are queued and made a few at a time within a small budget a frame.
+// later) are queued and made off the frame's path.
 // A glyph a text still has to make while drawing is logged (debug) as
 // "glyph baked during play: ...".
 #include <cstddef>
 #include <deque>
-#include <map>
+#include <future>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,22 +25,40 @@ class Object;
 // screen's current scale, the texts shown now first; `shown_now` counts those.
 [[nodiscard]] std::vector<GlyphJob> plan_text_glyphs(Object& root, size_t* shown_now = nullptr);
 
-// Glyphs waiting to be made, shared by every canvas of the engine.
+// Glyphs waiting to be made, shared by every canvas of the engine. Worker
+// threads rasterise them a batch each; once a frame the main thread puts what
+// they have made into the atlases, a few within a small budget.
 class GlyphQueue {
  public:
-  static constexpr double frame_budget_ms = 1.0;
+  static constexpr size_t batch_size = 16;
+  static constexpr size_t max_workers = 3;
+  static constexpr double insert_budget_ms = 0.25;
 
   explicit GlyphQueue(Engine&) {}
+  ~GlyphQueue();
+  GlyphQueue(const GlyphQueue&) = delete;
+  GlyphQueue& operator=(const GlyphQueue&) = delete;
+
   void add(std::vector<GlyphJob> jobs);
-  // Makes queued glyphs until the frame's budget is spent; the first call in a frame does it.
+  // The frame's share of the work; the first call in a frame does it.
   void run(long long frame);
-  // Makes every queued glyph now; returns how many were new.
+  // Makes every glyph still waiting now (waiting for the workers' batches); returns how many were new.
   size_t finish();
-  [[nodiscard]] size_t pending() const { return jobs_.size(); }
+  // Glyphs queued, being rasterised, or made and not yet in an atlas.
+  [[nodiscard]] size_t pending() const { return jobs_.size() + in_flight_ + made_.size(); }
 
  private:
+  struct Made {
+    GlyphJob job;
+    GlyphBitmap bitmap;
+  };
+  void collect(bool wait);
+  void launch();
+
   std::deque<GlyphJob> jobs_;
-  std::map<GlyphLook, double> cost_ms_;  // of the last glyph made in each look
+  std::vector<std::future<std::vector<Made>>> batches_;
+  size_t in_flight_ = 0;
+  std::deque<Made> made_;
   long long last_frame_ = -1;
 };
 

@@ -24,8 +24,7 @@ TEST(PanelGlyphs, AVisitOfTheAdPanelsBannerAndSettingsBakesNoGlyphDuringPlay) {
   {
     Launch run(dir, sdk::AdMode::test);
     ASSERT_EQ(run.scene(), "MainMenu");
-    auto& queue = run.h.engine().service<engine::GlyphQueue>();
-    ASSERT_TRUE(run.h.run_until([&] { return queue.pending() == 0; }, 30));
+    run.h.engine().service<engine::GlyphQueue>().finish();  // what the worker does while the menu shows
     const DebugLines debug;
     const engine::LogCapture logs;
     const auto tap = [&](const char* name) {

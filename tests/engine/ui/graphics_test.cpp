@@ -216,7 +216,7 @@ TEST_F(Graphics, PreparedGlyphsAreMadeAtTheFirstDraw) {
 
 // A canvas' texts have their glyphs made before they are drawn: those shown
 // at once when it starts, a hidden panel's (with the digits it will show)
-// queued for the frames after. The panel then shows and counts without
+// queued for the worker. The panel then shows and counts without
 // making any; a character nobody declared is made, and logged, when drawn.
 TEST_F(Graphics, TextPrebakeMakesACanvasGlyphsBeforeTheyAreDrawn) {
   canvas->object().add_component<TextPrebake>();
@@ -241,10 +241,13 @@ TEST_F(Graphics, TextPrebakeMakesACanvasGlyphsBeforeTheyAreDrawn) {
   LogCapture logs;
   step();
   EXPECT_TRUE(font->is_baked('S', glyph_look(title->font_size, 1, 0)));
+  const GlyphLook outline = glyph_look(count->font_size, 1, count->outline_width);
   GlyphQueue& queue = e.service<GlyphQueue>();
-  for (int i = 0; i < 600 && queue.pending() > 0; ++i) step();
-  ASSERT_EQ(queue.pending(), 0u);
-  EXPECT_TRUE(font->is_baked('7', glyph_look(count->font_size, 1, count->outline_width)));
+  EXPECT_GT(queue.pending(), 0u);  // the panel's are with the worker, not yet in the atlas
+  EXPECT_FALSE(font->is_baked('7', outline));
+  EXPECT_GT(queue.finish(), 0u);
+  EXPECT_EQ(queue.pending(), 0u);
+  EXPECT_TRUE(font->is_baked('7', outline));
   const size_t made = font->glyph_count();
 
   panel->set_active(true);
