@@ -91,6 +91,7 @@ std::vector<float> Text::looks() const {
 void Text::glyphs_needed(float pixel_scale, std::vector<GlyphJob>& out) {
   FontPtr f = resolved_font_ptr();
   if (!f) return;
+  prepared_ = true;  // whoever asks makes them: the first draw need not
   const TextLayout& shown = layout();
   // The later characters at the size the text is set in now (best fit may change it).
   const float size = shown.font_size > 0 ? shown.font_size : font_size;
@@ -103,7 +104,6 @@ void Text::glyphs_needed(float pixel_scale, std::vector<GlyphJob>& out) {
 }
 
 void Text::prebake_glyphs(float pixel_scale) {
-  prepared_ = true;
   std::vector<GlyphJob> jobs;
   glyphs_needed(pixel_scale, jobs);
   for (const GlyphJob& j : jobs) j.font->prebake(j.codepoint, j.look);

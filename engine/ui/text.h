@@ -61,7 +61,8 @@ class Text final : public Cloneable<Text, Graphic> {
   // Unwrapped width, and the height when wrapped at the rect's width.
   [[nodiscard]] Vec2 preferred_size();
   // The glyphs of `text` and `prepared_glyphs`, in every look the text draws,
-  // when drawn at pixel_scale screen pixels per unit; and making them now.
+  // when drawn at pixel_scale screen pixels per unit (the caller makes them,
+  // so the first draw does not); and making them now.
   void glyphs_needed(float pixel_scale, std::vector<GlyphJob>& out);
   void prebake_glyphs(float pixel_scale);
 
