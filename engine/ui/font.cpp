@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <limits>
 #include <unordered_map>
 
@@ -356,7 +357,7 @@ bool Font::place(int w, int h, Page*& page, int& x, int& y) {
     return true;
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) pages_.push_back({blank_atlas_page(atlas_side), {}, 0, false});
+    if (attempt == 1) pages_.push_back({spare_page_ ? std::exchange(spare_page_, nullptr) : blank_atlas_page(atlas_side), {}, 0, false});
     for (Page& p : pages_) {
       const int side = p.texture->width();
       // The lowest shelf with room that wastes little of its height, else a new one.
@@ -453,6 +454,14 @@ void Font::apply_pending() {
       p.texture->apply();
       p.pending = false;
     }
+}
+
+TexturePtr Font::make_spare_page() {
+  return blank_atlas_page(atlas_side);
+}
+
+void Font::give_spare_page(TexturePtr page) {
+  if (!spare_page_ && page && page->width() == atlas_side) spare_page_ = std::move(page);
 }
 
 GlyphLook glyph_look(float font_size, float pixel_scale, float outline) {

@@ -125,6 +125,11 @@ class Font {
   bool prebake(uint32_t codepoint, GlyphLook look);
   [[nodiscard]] GlyphBitmap rasterize(uint32_t codepoint, GlyphLook look) const;
   bool prebake(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap);
+  // A blank atlas page made ahead (on any thread) and handed over, so that
+  // filling the last page does not stall the frame that makes the next.
+  [[nodiscard]] static TexturePtr make_spare_page();
+  [[nodiscard]] bool wants_spare_page() const { return !spare_page_; }
+  void give_spare_page(TexturePtr page);
   // Whether a character is drawn with a glyph (spaces and line breaks are not).
   [[nodiscard]] static bool needs_glyph(uint32_t codepoint);
   [[nodiscard]] bool is_baked(uint32_t codepoint, GlyphLook look) const;
@@ -172,6 +177,7 @@ class Font {
   int ascent_ = 0, descent_ = 0, line_gap_ = 0, units_per_em_ = 1;
   std::map<GlyphKey, Glyph> glyphs_;
   std::vector<Page> pages_;  // shared by every size and growth
+  TexturePtr spare_page_;
 };
 
 using FontPtr = std::shared_ptr<Font>;

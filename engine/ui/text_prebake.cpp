@@ -66,28 +66,34 @@ void GlyphQueue::add(std::vector<GlyphJob> jobs) {
 }
 
 void GlyphQueue::collect(bool wait) {
-  std::erase_if(batches_, [&](std::future<std::vector<Made>>& b) {
+  std::erase_if(batches_, [&](std::future<Batch>& b) {
     if (!wait && b.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    std::vector<Made> done = b.get();
-    in_flight_ -= done.size();
-    for (Made& m : done) made_.push_back(std::move(m));
+    Batch done = b.get();
+    in_flight_ -= done.glyphs.size();
+    for (Made& m : done.glyphs) made_.push_back(std::move(m));
+    if (done.spare_page) done.font->give_spare_page(std::move(done.spare_page));
     return true;
   });
 }
 
 void GlyphQueue::launch() {
-  std::vector<GlyphJob> batch;
-  while (!jobs_.empty() && batch.size() < batch_size) {
+  std::vector<GlyphJob> jobs;
+  while (!jobs_.empty() && jobs.size() < batch_size) {
     GlyphJob j = std::move(jobs_.front());
     jobs_.pop_front();
-    if (!j.font->is_baked(j.codepoint, j.look)) batch.push_back(std::move(j));
+    if (!j.font->is_baked(j.codepoint, j.look)) jobs.push_back(std::move(j));
   }
-  if (batch.empty()) return;
-  in_flight_ += batch.size();
-  batches_.push_back(std::async(std::launch::async, [jobs = std::move(batch)] {
-    std::vector<Made> out;
-    out.reserve(jobs.size());
-    for (const GlyphJob& j : jobs) out.push_back({j, j.font->rasterize(j.codepoint, j.look)});
+  if (jobs.empty()) return;
+  in_flight_ += jobs.size();
+  // The page the batch's glyphs may need next is made with them, off the frame.
+  FontPtr font = jobs.front().font;
+  const bool page = font->wants_spare_page();
+  batches_.push_back(std::async(std::launch::async, [jobs = std::move(jobs), font = std::move(font), page] {
+    Batch out;
+    out.glyphs.reserve(jobs.size());
+    for (const GlyphJob& j : jobs) out.glyphs.push_back({j, j.font->rasterize(j.codepoint, j.look)});
+    if (page) out.spare_page = Font::make_spare_page();
+    out.font = font;
     return out;
   }));
 }

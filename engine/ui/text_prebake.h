@@ -32,7 +32,7 @@ class GlyphQueue {
  public:
   static constexpr size_t batch_size = 16;
   static constexpr size_t max_workers = 3;
-  static constexpr double insert_budget_ms = 0.25;
+  static constexpr double insert_budget_ms = 0.1;
 
   explicit GlyphQueue(Engine&) {}
   ~GlyphQueue();
@@ -52,11 +52,16 @@ class GlyphQueue {
     GlyphJob job;
     GlyphBitmap bitmap;
   };
+  struct Batch {
+    std::vector<Made> glyphs;
+    FontPtr font;  // the font a spare page was made for, with it
+    TexturePtr spare_page;
+  };
   void collect(bool wait);
   void launch();
 
   std::deque<GlyphJob> jobs_;
-  std::vector<std::future<std::vector<Made>>> batches_;
+  std::vector<std::future<Batch>> batches_;
   size_t in_flight_ = 0;
   std::deque<Made> made_;
   long long last_frame_ = -1;
