@@ -31,7 +31,7 @@ class Object;
 class GlyphQueue {
  public:
   static constexpr size_t batch_size = 16;
-  static constexpr size_t max_workers = 3;
+  static constexpr size_t max_workers = 1;
   static constexpr double insert_budget_ms = 0.1;
 
   explicit GlyphQueue(Engine&) {}
