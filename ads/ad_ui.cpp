@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text_prebake.h"
 
 namespace ads::ui {
 
@@ -57,6 +58,7 @@ Object* canvas(engine::Engine& e, std::string name, int sorting_order, engine::T
   c->render_mode = engine::CanvasRenderMode::screen_overlay;
   c->sorting_order = sorting_order;
   o->add_component<engine::CanvasScaler>()->reference_resolution = Vec2(1080, 1920);
+  o->add_component<engine::TextPrebake>();
   return o;
 }
 

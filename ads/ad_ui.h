@@ -18,7 +18,8 @@ namespace ads::ui {
 using engine::Object;
 using engine::Vec2;
 
-// A screen-overlay canvas on the 1080 x 1920 reference resolution.
+// A screen-overlay canvas on the 1080 x 1920 reference resolution; its texts'
+// glyphs are made when it starts (TextPrebake).
 Object* canvas(engine::Engine& e, std::string name, int sorting_order, engine::Transform* parent);
 // A colour rectangle anchored at `anchor` (0..1) with its centre at `position` px.
 Object* rect(engine::Engine& e, std::string name, Object* parent, Vec2 anchor, Vec2 position, Vec2 size,

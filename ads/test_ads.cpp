@@ -19,6 +19,12 @@ const engine::Color white(1, 1, 1, 1);
 const engine::Color ink = art::ink::plum;
 constexpr float card_pad = 26;  // a card's rect reaches past its face by its shadow room
 
+// Every text the panel's labels change to while it is open, so their glyphs
+// are made with the rest of the canvas' before the first show.
+constexpr sdk::AdFormat shown_formats[] = {sdk::AdFormat::rewarded, sdk::AdFormat::app_open,
+                                           sdk::AdFormat::interstitial};
+constexpr const char* close_captions = "Close Reward!";
+
 const char* title_of(sdk::AdFormat f) {
   switch (f) {
     case sdk::AdFormat::rewarded: return "Test ad\nRewarded video";
@@ -89,9 +95,11 @@ void TestAdScreen::awake() {
                                    art::tone(art::Candy::yellow).base);
   ui::label(e, "Caption", badge, "TEST AD", 50, ink, Vec2(0.5f), Vec2(0), Vec2(300, 96));
   title_ = ui::label(e, "Title", panel, "Test ad", 110, white, Vec2(0.5f), Vec2(0, 240), Vec2(1000, 420));
+  for (sdk::AdFormat f : shown_formats) title_->prepared_glyphs += title_of(f);
   ui::picture(e, "CountdownDisc", panel, ui::disc_sprite(e, art::Candy::orange), Vec2(0.5f), Vec2(0, -200),
               Vec2(380 * ui::padded(256)));
   countdown_ = ui::label(e, "Countdown", panel, "5", 220, white, Vec2(0.5f), Vec2(0, -192), Vec2(600, 300));
+  for (int second = 1; second <= int(countdown_seconds); ++second) countdown_->prepared_glyphs += std::to_string(second);
   ui::label(e, "Footer", panel, "A stand-in ad of the desktop game", 42, art::with_alpha(white, 0.75f), Vec2(0.5f, 0),
             Vec2(0, 170), Vec2(900, 80))
       ->outline_width = 0;
@@ -102,6 +110,7 @@ void TestAdScreen::awake() {
                                        if (TestAdScreen* s = self.get()) s->Close();
                                      });
   close_caption_ = close->get_component_in_children<engine::Text>();
+  close_caption_->prepared_glyphs = close_captions;
   panel->set_active(false);
   panel_ = panel;
 

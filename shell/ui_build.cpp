@@ -1,5 +1,6 @@
 #include "shell/ui_build.h"
 
+#include "engine/ui/text_prebake.h"
 #include "shell/canvas_setting.h"
 
 namespace shell::ui {
@@ -12,6 +13,7 @@ Object* canvas(engine::Engine& e, std::string name, int sorting_order, engine::T
   auto* scaler = o->add_component<engine::CanvasScaler>();
   scaler->reference_resolution = Vec2(1080, 1920);
   o->add_component<CanvasSetting>()->MainCan = scaler;
+  o->add_component<engine::TextPrebake>();
   return o;
 }
 

@@ -13,7 +13,8 @@ namespace shell::ui {
 using engine::Object;
 using engine::Vec2;
 
-// A screen canvas scaled from the 1080 x 1920 reference, fitted by CanvasSetting.
+// A screen canvas scaled from the 1080 x 1920 reference, fitted by CanvasSetting; its
+// texts' glyphs are made when it starts (TextPrebake).
 Object* canvas(engine::Engine& e, std::string name, int sorting_order, engine::Transform* parent = nullptr);
 
 // An empty rect under parent.

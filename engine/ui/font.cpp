@@ -3,9 +3,11 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <limits>
 #include <unordered_map>
 
@@ -28,6 +30,18 @@ struct Font::Info {
 namespace {
 
 constexpr int atlas_padding = 1;
+// Pages are small enough to be made within a frame's spare time; a glyph
+// larger than one gets a page of its own.
+constexpr int atlas_side = 512;
+
+// A page of white with nothing covered (alpha 0).
+TexturePtr blank_atlas_page(int side) {
+  Image img;
+  img.width = img.height = side;
+  img.rgba.resize(size_t(side) * size_t(side) * 4);
+  for (size_t i = 0; i < img.rgba.size(); i += 4) img.rgba[i] = img.rgba[i + 1] = img.rgba[i + 2] = 255;
+  return Texture::make(std::move(img), "font atlas");
+}
 
 std::string& font_directory() {
   static std::string dir = "/usr/share/fonts/truetype/dejavu";
@@ -72,6 +86,8 @@ void grow_coverage(std::vector<unsigned char>& coverage, int w, int h, float out
   std::vector<int> v(n);
   for (int y = 0; y < h; ++y) {
     float* row = &dist[size_t(y) * size_t(w)];
+    // A row with nothing covered stays far (the padding rows): nearer rows win the column pass.
+    if (std::find(row, row + w, 0.0f) == row + w) continue;
     distance_1d(row, w, d.data(), v.data(), z.data());
     std::copy(d.begin(), d.begin() + w, row);
   }
@@ -80,7 +96,10 @@ void grow_coverage(std::vector<unsigned char>& coverage, int w, int h, float out
     distance_1d(f.data(), h, d.data(), v.data(), z.data());
     for (int y = 0; y < h; ++y) dist[size_t(y) * size_t(w) + size_t(x)] = d[size_t(y)];
   }
+  // Beyond the soft band nothing is added.
+  const float reach = outline + soft * 0.5f + 0.5f, reach_sq = reach * reach;
   for (size_t i = 0; i < coverage.size(); ++i) {
+    if (dist[i] >= reach_sq) continue;
     // The edge lies about half a pixel before the nearest covered pixel's centre.
     const float outside = std::max(0.0f, std::sqrt(dist[i]) - 0.5f);
     const float a = std::clamp((outline + soft * 0.5f - outside) / soft, 0.0f, 1.0f);
@@ -328,109 +347,159 @@ int font_size_bucket(float pixels) {
   return buckets.back();
 }
 
-bool Font::place(int w, int h, int bucket, Page*& page, int& x, int& y) {
-  const int side = bucket <= 48 ? 512 : 1024;
+bool Font::place(int w, int h, Page*& page, int& x, int& y) {
   const int need_w = w + atlas_padding * 2, need_h = h + atlas_padding * 2;
-  if (need_w > side || need_h > side) return false;
-  auto& list = pages_[bucket];
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (list.empty() || attempt == 1) {
-      Page p;
-      p.texture = Texture::make(Image(side, side, Color(1, 1, 1, 0)), "font atlas " + std::to_string(bucket));
-      list.push_back(std::move(p));
-    }
-    Page& p = list.back();
-    if (p.cursor_x + need_w > side) {
-      p.shelf_y += p.shelf_h;
-      p.shelf_h = 0;
-      p.cursor_x = 0;
-    }
-    if (p.shelf_y + need_h > side) continue;
-    x = p.cursor_x + atlas_padding;
-    y = p.shelf_y + atlas_padding;
-    p.cursor_x += need_w;
-    p.shelf_h = std::max(p.shelf_h, need_h);
-    page = &p;
+  if (need_w > atlas_side || need_h > atlas_side) {
+    const int side = int(std::bit_ceil(unsigned(std::max(need_w, need_h))));
+    pages_.push_back({blank_atlas_page(side), {{0, side, need_w}}, side, false});
+    page = &pages_.back();
+    x = y = atlas_padding;
     return true;
+  }
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt == 1) pages_.push_back({spare_page_ ? std::exchange(spare_page_, nullptr) : blank_atlas_page(atlas_side), {}, 0, false});
+    for (Page& p : pages_) {
+      const int side = p.texture->width();
+      // The lowest shelf with room that wastes little of its height, else a new one.
+      Shelf* best = nullptr;
+      for (Shelf& s : p.shelves)
+        if (s.h >= need_h && s.h * 3 <= need_h * 4 + 6 && s.x + need_w <= side && (!best || s.h < best->h))
+          best = &s;
+      if (!best && p.free_y + need_h <= side) {
+        // A little taller than the glyph, for the taller letters of its size.
+        const int shelf_h = std::min(need_h + need_h / 8, side - p.free_y);
+        p.shelves.push_back({p.free_y, shelf_h, 0});
+        p.free_y += shelf_h;
+        best = &p.shelves.back();
+      }
+      if (!best) continue;
+      x = best->x + atlas_padding;
+      y = best->y + atlas_padding;
+      best->x += need_w;
+      page = &p;
+      return true;
+    }
   }
   return false;
 }
 
-const Font::Glyph* Font::glyph(uint32_t codepoint, int bucket, int outline) {
-  const GlyphKey key{codepoint, bucket, outline};
-  auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return &it->second;
-
-  Glyph g;
-  const int index = info_->index_of(codepoint);
-  const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, float(bucket));
-  int w = 0, h = 0, xoff = 0, yoff = 0;
-  std::vector<unsigned char> coverage;
-  if (outline <= 0) {
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
-    w = x1 - x0, h = y1 - y0, xoff = x0, yoff = y0;
-    if (w > 0 && h > 0) {
-      coverage.resize(size_t(w) * size_t(h));
-      stbtt_MakeGlyphBitmap(&info_->font, coverage.data(), w, h, w, scale, scale, index);
-    }
-  } else {
-    // Grown glyphs: the plain bitmap in a padded box, then opaque up to
-    // `outline` pixels outside the edge and fading over a soft band.
-    const float soft = std::max(1.0f, float(outline) * 0.5f);
-    const int pad = outline + int(std::ceil(soft)) + 1;
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
-    if (x1 > x0 && y1 > y0) {
-      w = x1 - x0 + 2 * pad, h = y1 - y0 + 2 * pad, xoff = x0 - pad, yoff = y0 - pad;
-      coverage.assign(size_t(w) * size_t(h), 0);
-      stbtt_MakeGlyphBitmap(&info_->font, &coverage[size_t(pad) * size_t(w) + size_t(pad)], x1 - x0, y1 - y0, w,
-                            scale, scale, index);
-      grow_coverage(coverage, w, h, float(outline), soft);
-    }
+GlyphBitmap Font::rasterize(uint32_t codepoint, GlyphLook look) const {
+  GlyphBitmap out;
+  // Not through the index cache: this may run on another thread.
+  const int index = stbtt_FindGlyphIndex(&info_->font, int(codepoint));
+  const float scale = stbtt_ScaleForMappingEmToPixels(&info_->font, float(look.bucket));
+  int x0, y0, x1, y1;
+  stbtt_GetGlyphBitmapBox(&info_->font, index, scale, scale, &x0, &y0, &x1, &y1);
+  if (x1 <= x0 || y1 <= y0) return out;
+  if (look.outline_px <= 0) {
+    out.w = x1 - x0, out.h = y1 - y0, out.xoff = x0, out.yoff = y0;
+    out.coverage.resize(size_t(out.w) * size_t(out.h));
+    stbtt_MakeGlyphBitmap(&info_->font, out.coverage.data(), out.w, out.h, out.w, scale, scale, index);
+    return out;
   }
+  // Grown glyphs: the plain bitmap in a padded box, then opaque up to
+  // `outline` pixels outside the edge and fading over a soft band.
+  const float soft = std::max(1.0f, float(look.outline_px) * 0.5f);
+  const int pad = look.outline_px + int(std::ceil(soft)) + 1;
+  out.w = x1 - x0 + 2 * pad, out.h = y1 - y0 + 2 * pad, out.xoff = x0 - pad, out.yoff = y0 - pad;
+  out.coverage.assign(size_t(out.w) * size_t(out.h), 0);
+  stbtt_MakeGlyphBitmap(&info_->font, &out.coverage[size_t(pad) * size_t(out.w) + size_t(pad)], x1 - x0, y1 - y0,
+                        out.w, scale, scale, index);
+  grow_coverage(out.coverage, out.w, out.h, float(look.outline_px), soft);
+  return out;
+}
 
+bool Font::insert(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap) {
+  const GlyphKey key{codepoint, look.bucket, look.outline_px};
+  if (glyphs_.contains(key)) return false;
+  Glyph g;
+  const int w = bitmap.w, h = bitmap.h;
   if (w > 0 && h > 0) {
     Page* page = nullptr;
     int px = 0, py = 0;
-    if (place(w, h, bucket, page, px, py)) {
+    if (place(w, h, page, px, py)) {
       Image& img = page->texture->pixels();
       for (int r = 0; r < h; ++r) {
         const int ay = py + (h - 1 - r);  // bitmaps run top-down, the atlas bottom-up
         uint8_t* row = &img.rgba[(size_t(ay) * size_t(img.width) + size_t(px)) * 4];
-        for (int c = 0; c < w; ++c) row[size_t(c) * 4 + 3] = coverage[size_t(r) * size_t(w) + size_t(c)];
+        for (int c = 0; c < w; ++c) row[size_t(c) * 4 + 3] = bitmap.coverage[size_t(r) * size_t(w) + size_t(c)];
       }
       page->texture->touch(px, py, w, h);
       page->pending = true;
       const float side = float(img.width);
       g.page = page->texture;
       g.uv = {float(px) / side, float(py) / side, float(w) / side, float(h) / side};
-      g.offset = {float(xoff), float(-(yoff + h))};
+      g.offset = {float(bitmap.xoff), float(-(bitmap.yoff + h))};
       g.size = {float(w), float(h)};
     } else {
       Log::warning("font", "glyph " + std::to_string(codepoint) + " does not fit an atlas page");
     }
   }
-  return &glyphs_.emplace(key, std::move(g)).first->second;
+  glyphs_.emplace(key, std::move(g));
+  return true;
+}
+
+const Font::Glyph* Font::glyph(uint32_t codepoint, int bucket, int outline) {
+  const GlyphKey key{codepoint, bucket, outline};
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return &it->second;
+  const GlyphLook look{bucket, outline};
+  insert(codepoint, look, rasterize(codepoint, look));
+  return &glyphs_.find(key)->second;
 }
 
 void Font::apply_pending() {
-  for (auto& [bucket, list] : pages_)
-    for (Page& p : list)
-      if (p.pending) {
-        p.texture->apply();
-        p.pending = false;
-      }
+  for (Page& p : pages_)
+    if (p.pending) {
+      p.texture->apply();
+      p.pending = false;
+    }
+}
+
+TexturePtr Font::make_spare_page() {
+  return blank_atlas_page(atlas_side);
+}
+
+void Font::give_spare_page(TexturePtr page) {
+  if (!spare_page_ && page && page->width() == atlas_side) spare_page_ = std::move(page);
+}
+
+GlyphLook glyph_look(float font_size, float pixel_scale, float outline) {
+  GlyphLook look;
+  look.bucket = font_size_bucket(font_size * std::max(pixel_scale, 1e-4f));
+  const float k = font_size / float(look.bucket);  // layout units per bucket pixel
+  look.outline_px = outline > 0 ? std::max(1, int(std::lround(outline / k))) : 0;
+  return look;
+}
+
+bool Font::prebake(uint32_t codepoint, GlyphLook look) {
+  if (!needs_glyph(codepoint) || is_baked(codepoint, look)) return false;
+  glyph(codepoint, look.bucket, look.outline_px);
+  apply_pending();
+  return true;
+}
+
+bool Font::prebake(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap) {
+  if (!needs_glyph(codepoint) || !insert(codepoint, look, bitmap)) return false;
+  apply_pending();
+  return true;
+}
+
+bool Font::needs_glyph(uint32_t codepoint) {
+  return !is_space(codepoint) && codepoint != '\n';
+}
+
+bool Font::is_baked(uint32_t codepoint, GlyphLook look) const {
+  return glyphs_.contains(GlyphKey{codepoint, look.bucket, look.outline_px});
 }
 
 void Font::glyph_quads(const TextLayout& layout, float pixel_scale, float outline, std::vector<GlyphQuad>& out) {
   if (layout.glyphs.empty() || layout.font_size <= 0) return;
-  const int bucket = font_size_bucket(layout.font_size * std::max(pixel_scale, 1e-4f));
-  const float k = layout.font_size / float(bucket);  // layout units per bucket pixel
-  const int outline_px = outline > 0 ? std::max(1, int(std::lround(outline / k))) : 0;
+  const GlyphLook look = glyph_look(layout.font_size, pixel_scale, outline);
+  const float k = layout.font_size / float(look.bucket);  // layout units per bucket pixel
   for (const PlacedGlyph& pg : layout.glyphs) {
     if (is_space(pg.codepoint)) continue;
-    const Glyph* g = glyph(pg.codepoint, bucket, outline_px);
+    const Glyph* g = glyph(pg.codepoint, look.bucket, look.outline_px);
     if (!g || !g->page) continue;
     const glm::vec2 p0 = pg.pen + g->offset * k;
     const glm::vec2 p1 = p0 + g->size * k;
@@ -454,8 +523,7 @@ std::vector<GlyphQuad> Font::quads(std::string_view utf8, const TextStyle& style
 
 std::vector<TexturePtr> Font::atlas_pages() const {
   std::vector<TexturePtr> out;
-  for (const auto& [bucket, list] : pages_)
-    for (const Page& p : list) out.push_back(p.texture);
+  for (const Page& p : pages_) out.push_back(p.texture);
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fonts in a real typeface: TrueType files rasterised on demand into glyph
-// atlases (alpha coverage, one set of pages per font and size bucket), and
+// atlases (alpha coverage; one set of pages per font, shared by every size), and
 // text layout into glyph quads in any 2D space (UI rectangles or the world).
 #include <array>
 #include <cstdint>
@@ -64,6 +64,21 @@ struct GlyphQuad {
   TexturePtr texture;
 };
 
+// The atlas entries of text set at one size, drawn at one scale, grown by one
+// outline: what glyph_quads() looks up and prebake() makes.
+struct GlyphLook {
+  int bucket = 0;      // rasterisation size in pixels per em
+  int outline_px = 0;  // growth in bucket pixels (0: the plain glyphs)
+  friend auto operator<=>(const GlyphLook&, const GlyphLook&) = default;
+};
+[[nodiscard]] GlyphLook glyph_look(float font_size, float pixel_scale, float outline);
+
+// A glyph's coverage made ahead of its place in the atlas (rows top-down).
+struct GlyphBitmap {
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  std::vector<unsigned char> coverage;
+};
+
 class Font {
  public:
   // Reads a TrueType file; null (and a warning) when it cannot be read.
@@ -103,6 +118,22 @@ class Font {
   [[nodiscard]] std::vector<GlyphQuad> quads(std::string_view utf8, const TextStyle& style, const Rect& area,
                                              float pixel_scale, float outline = 0);
 
+  // Makes a glyph before it is first drawn (spaces have none); true when it
+  // had not been made yet. The costly half, rasterize(), may run on another
+  // thread (it touches nothing the font changes); the second prebake() then
+  // puts its result into the atlas.
+  bool prebake(uint32_t codepoint, GlyphLook look);
+  [[nodiscard]] GlyphBitmap rasterize(uint32_t codepoint, GlyphLook look) const;
+  bool prebake(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap);
+  // A blank atlas page made ahead (on any thread) and handed over, so that
+  // filling the last page does not stall the frame that makes the next.
+  [[nodiscard]] static TexturePtr make_spare_page();
+  [[nodiscard]] bool wants_spare_page() const { return !spare_page_; }
+  void give_spare_page(TexturePtr page);
+  // Whether a character is drawn with a glyph (spaces and line breaks are not).
+  [[nodiscard]] static bool needs_glyph(uint32_t codepoint);
+  [[nodiscard]] bool is_baked(uint32_t codepoint, GlyphLook look) const;
+
   // Atlas pages made so far (for tests and debugging views).
   [[nodiscard]] std::vector<TexturePtr> atlas_pages() const;
   // Glyphs rasterised so far, over every size and growth (for tests).
@@ -115,9 +146,14 @@ class Font {
     glm::vec2 offset{0};  // bottom-left of the bitmap from the pen, in bucket pixels (y up)
     glm::vec2 size{0};    // bitmap size in bucket pixels
   };
+  // A row of glyphs of about one height, filled from the left.
+  struct Shelf {
+    int y = 0, h = 0, x = 0;
+  };
   struct Page {
     TexturePtr texture;
-    int shelf_y = 0, shelf_h = 0, cursor_x = 0;
+    std::vector<Shelf> shelves;
+    int free_y = 0;  // where the next shelf starts
     bool pending = false;
   };
   struct GlyphKey {
@@ -130,7 +166,8 @@ class Font {
   Font(std::string path, std::vector<unsigned char> data);
   [[nodiscard]] float em_scale(float size) const;
   const Glyph* glyph(uint32_t codepoint, int bucket, int outline);
-  bool place(int w, int h, int bucket, Page*& page, int& x, int& y);
+  bool insert(uint32_t codepoint, GlyphLook look, const GlyphBitmap& bitmap);
+  bool place(int w, int h, Page*& page, int& x, int& y);
   void apply_pending();
 
   std::string path_;
@@ -139,7 +176,8 @@ class Font {
   std::unique_ptr<Info> info_;
   int ascent_ = 0, descent_ = 0, line_gap_ = 0, units_per_em_ = 1;
   std::map<GlyphKey, Glyph> glyphs_;
-  std::map<int, std::vector<Page>> pages_;  // by bucket
+  std::vector<Page> pages_;  // shared by every size and growth
+  TexturePtr spare_page_;
 };
 
 using FontPtr = std::shared_ptr<Font>;

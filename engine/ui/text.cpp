@@ -1,5 +1,7 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/log.h"
+
 namespace engine {
 
 void Text::use_outlined_look() {
@@ -15,6 +17,10 @@ void Text::use_outlined_look() {
 Font* Text::resolved_font() const {
   if (font) return font.get();
   return Font::dejavu(bold ? FontStyle::bold : FontStyle::regular).get();
+}
+
+FontPtr Text::resolved_font_ptr() const {
+  return font ? font : Font::dejavu(bold ? FontStyle::bold : FontStyle::regular);
 }
 
 TextStyle Text::style() const {
@@ -82,20 +88,32 @@ std::vector<float> Text::looks() const {
   return grows;
 }
 
-void Text::prepare_glyphs(Font& f, float pixel_scale) {
-  prepared_ = true;
-  const TextLayout warm = f.layout(prepared_glyphs, style(), rect_transform().rect());
+void Text::glyphs_needed(float pixel_scale, std::vector<GlyphJob>& out) {
+  FontPtr f = resolved_font_ptr();
+  if (!f) return;
+  prepared_ = true;  // whoever asks makes them: the first draw need not
+  const TextLayout& shown = layout();
+  // The later characters at the size the text is set in now (best fit may change it).
+  const float size = shown.font_size > 0 ? shown.font_size : font_size;
+  const std::vector<uint32_t> later = utf8_decode(prepared_glyphs);
   for (float grow : looks()) {
-    scratch_.clear();
-    f.glyph_quads(warm, pixel_scale, grow, scratch_);
+    const GlyphLook look = glyph_look(size, pixel_scale, grow);
+    for (const PlacedGlyph& g : shown.glyphs) out.push_back({f, g.codepoint, look});
+    for (uint32_t cp : later) out.push_back({f, cp, look});
   }
-  scratch_.clear();
+}
+
+void Text::prebake_glyphs(float pixel_scale) {
+  std::vector<GlyphJob> jobs;
+  glyphs_needed(pixel_scale, jobs);
+  for (const GlyphJob& j : jobs) j.font->prebake(j.codepoint, j.look);
 }
 
 void Text::populate(std::vector<UiQuad>& out, const GraphicContext& ctx) {
   Font* f = resolved_font();
   if (!f) return;
-  if (!prepared_ && !prepared_glyphs.empty()) prepare_glyphs(*f, ctx.pixel_scale);
+  const size_t made_before = f->glyph_count();
+  if (!prepared_ && !prepared_glyphs.empty()) prebake_glyphs(ctx.pixel_scale);
   const TextLayout& l = layout();
   const Color c = draw_color();
   if (!l.glyphs.empty()) {
@@ -112,6 +130,9 @@ void Text::populate(std::vector<UiQuad>& out, const GraphicContext& ctx) {
     }
     emit(out, *f, ctx.pixel_scale, 0, Vec2(0.0f), c);
   }
+  if (f->glyph_count() != made_before)
+    Log::debug("text", "glyph baked during play: \"" + text + "\" (" + object().name() + ", size " +
+                           std::to_string(int(l.font_size)) + ")");
   if (caret_index >= 0) {
     const glm::vec3 caret = l.caret(caret_index, f->ascent(l.font_size), f->descent(l.font_size));
     add_rect(out, {caret.x - caret_width * 0.5f, caret.y, caret_width, caret.z}, {0, 0, 1, 1}, caret_color, nullptr);

@@ -7,6 +7,13 @@
 
 namespace engine {
 
+// One glyph to make before it is drawn.
+struct GlyphJob {
+  FontPtr font;
+  uint32_t codepoint = 0;
+  GlyphLook look;
+};
+
 class Text final : public Cloneable<Text, Graphic> {
  public:
   Text() { color = rgb(0x323232); }
@@ -37,8 +44,9 @@ class Text final : public Cloneable<Text, Graphic> {
   float caret_width = 3;
 
   // Characters the text will show later (a counter's digits, say): their
-  // glyphs, in every look the text draws, are made at its first draw rather
-  // than in the frame they first appear, where rasterising costs a hitch.
+  // glyphs, in every look the text draws, are made with those of `text` when
+  // its canvas starts (see TextPrebake), or at its first draw without one,
+  // rather than in the frame they first appear, where rasterising costs a hitch.
   std::string prepared_glyphs;
 
   void set_alignment(HAlign h, VAlign v) { h_align = h, v_align = v; }
@@ -46,11 +54,17 @@ class Text final : public Cloneable<Text, Graphic> {
   void use_outlined_look();
 
   [[nodiscard]] Font* resolved_font() const;
+  [[nodiscard]] FontPtr resolved_font_ptr() const;
   [[nodiscard]] TextStyle style() const;
   // The layout at the rect's current size.
   [[nodiscard]] const TextLayout& layout();
   // Unwrapped width, and the height when wrapped at the rect's width.
   [[nodiscard]] Vec2 preferred_size();
+  // The glyphs of `text` and `prepared_glyphs`, in every look the text draws,
+  // when drawn at pixel_scale screen pixels per unit (the caller makes them,
+  // so the first draw does not); and making them now.
+  void glyphs_needed(float pixel_scale, std::vector<GlyphJob>& out);
+  void prebake_glyphs(float pixel_scale);
 
   void populate(std::vector<UiQuad>& out, const GraphicContext& ctx) override;
 
@@ -74,7 +88,6 @@ class Text final : public Cloneable<Text, Graphic> {
   void emit(std::vector<UiQuad>& out, Font& f, float pixel_scale, float grow, Vec2 offset, Color c);
   // The glyph growths the text draws with: shadow, outline, fill.
   [[nodiscard]] std::vector<float> looks() const;
-  void prepare_glyphs(Font& f, float pixel_scale);
 
   Key cached_key_;
   TextLayout cached_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -139,6 +141,48 @@ TEST_F(FontTest, GlyphQuadsSampleCoverageAndOutlinesGrowThem) {
   regular->glyph_quads(l, 1.0f, 0, again);
   EXPECT_EQ(page->version(), version);
   EXPECT_EQ(again[0].uvs, fill[0].uvs);
+}
+
+// Glyphs of every size and growth share the atlas pages, and one too big for
+// a page gets its own: whatever a font made before, a text draws the same
+// quads over the same coverage as in a font that made nothing else.
+TEST_F(FontTest, SharedAtlasPagesDrawTheSameGlyphs) {
+  const FontPtr busy = Font::load(regular->path()), fresh = Font::load(regular->path());
+  ASSERT_TRUE(busy && fresh);
+  for (int bucket : {12, 28, 56, 112})
+    for (int outline : {0, 3, 9})
+      for (uint32_t c = '!'; c <= '~'; ++c) busy->prebake(c, {bucket, outline});
+  busy->prebake('W', {256, 120});
+  EXPECT_GT(busy->atlas_pages().size(), 2u);
+
+  const struct {
+    const char* text;
+    float size, outline;
+  } cases[] = {{"Quick 0189", 40, 0}, {"Quick 0189", 40, 4}, {"W", 256, 120}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + std::string(" at ") + std::to_string(int(c.size)));
+    TextStyle s;
+    s.size = c.size;
+    const TextLayout l = regular->layout(c.text, s, Rect{0, 0, 2000, 1000});
+    std::vector<GlyphQuad> a, b;
+    busy->glyph_quads(l, 1.0f, c.outline, a);
+    fresh->glyph_quads(l, 1.0f, c.outline, b);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].corners, b[i].corners);
+      // The texels under each quad, byte for byte.
+      const auto texels = [](const GlyphQuad& q) {
+        const Image& img = q.texture->image();
+        const int x0 = int(std::lround(q.uvs[0].x * float(img.width))), y0 = int(std::lround(q.uvs[0].y * float(img.height)));
+        const int x1 = int(std::lround(q.uvs[2].x * float(img.width))), y1 = int(std::lround(q.uvs[2].y * float(img.height)));
+        std::vector<uint8_t> alpha;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) alpha.push_back(img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3]);
+        return alpha;
+      };
+      EXPECT_EQ(texels(a[i]), texels(b[i])) << "glyph " << i;
+    }
+  }
 }
 
 TEST(Utf8, RoundTripsAndReplacesBrokenBytes) {

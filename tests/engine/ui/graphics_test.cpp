@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/camera.h"
+#include "engine/ui/text_prebake.h"
 #include "ui_fixture.h"
 
 namespace engine::test {
@@ -211,6 +212,58 @@ TEST_F(Graphics, PreparedGlyphsAreMadeAtTheFirstDraw) {
   counter->text = "AB";  // not prepared: made when shown
   step();
   EXPECT_GT(counter->resolved_font()->glyph_count(), made);
+}
+
+// A canvas' texts have their glyphs made before they are drawn: those shown
+// at once when it starts, a hidden panel's (with the digits it will show)
+// queued for the worker. The panel then shows and counts without
+// making any; a character nobody declared is made, and logged, when drawn.
+TEST_F(Graphics, TextPrebakeMakesACanvasGlyphsBeforeTheyAreDrawn) {
+  canvas->object().add_component<TextPrebake>();
+  const FontPtr font = Font::load(Font::dejavu()->path());  // an atlas of this test's own
+  ASSERT_TRUE(font);
+  Text* title = make_graphic<Text>("title", {0, 1500, 1000, 200});
+  title->font = font;
+  title->text = "Settings";
+  Object* panel = e.create("panel", &canvas->transform());
+  Text* count = make_graphic<Text>("count", {0, 0, 600, 300}, panel);
+  count->font = font;
+  count->font_size = 120;
+  count->use_outlined_look();
+  count->text = "5";
+  count->prepared_glyphs = "0123456789";
+  panel->set_active(false);
+
+  struct DebugLines {
+    DebugLines() { Log::set_min_level(LogLevel::debug); }
+    ~DebugLines() { Log::set_min_level(LogLevel::info); }
+  } debug_lines;
+  LogCapture logs;
+  step();
+  EXPECT_TRUE(font->is_baked('S', glyph_look(title->font_size, 1, 0)));
+  const GlyphLook outline = glyph_look(count->font_size, 1, count->outline_width);
+  GlyphQueue& queue = e.service<GlyphQueue>();
+  EXPECT_GT(queue.pending(), 0u);  // the panel's are with the worker, not yet in the atlas
+  EXPECT_FALSE(font->is_baked('7', outline));
+  EXPECT_GT(queue.finish(), 0u);
+  EXPECT_EQ(queue.pending(), 0u);
+  EXPECT_TRUE(font->is_baked('7', outline));
+  const size_t made = font->glyph_count();
+
+  panel->set_active(true);
+  step();
+  for (const char* shown : {"4", "3", "10"}) {
+    count->text = shown;
+    step();
+  }
+  EXPECT_EQ(font->glyph_count(), made);
+  EXPECT_FALSE(logs.contains("glyph baked during play"));
+  EXPECT_EQ(ui().draw_list().quads.size(), 3u * 2 + 8);  // shadow, outline and fill of "10"; the title
+
+  count->text = "x";
+  step();
+  EXPECT_GT(font->glyph_count(), made);
+  EXPECT_TRUE(logs.contains("glyph baked during play: \"x\""));
 }
 
 TEST_F(Graphics, RectMaskClipsAndCullsItsChildren) {
