@@ -114,7 +114,7 @@ Times measure(const std::string& scene) {
     timed.frames(settle_frames);
   }
 
-  if (shell::Gamemanager* gm = shell::Gamemanager::instance) {
+  if (shell::Gamemanager* gm = shell::Gamemanager::instance.get()) {
     gm->Setting();
     t[settings] = timed.step();
     timed.frames(5);
