@@ -1,8 +1,13 @@
 #include "art/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
+
+#include "art/shape_rows.h"
 
 namespace art {
 
@@ -29,20 +34,6 @@ Bounds bounds_of(const std::vector<Vec2>& pts) {
   return b;
 }
 
-// Exact distance to a simple polygon, negative inside (even-odd).
-float polygon_distance(const std::vector<Vec2>& v, Vec2 p) {
-  float d = glm::dot(p - v[0], p - v[0]);
-  float s = 1;
-  for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-    const Vec2 e = v[j] - v[i], w = p - v[i];
-    const Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-    d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
-}
-
 std::vector<Vec2> ring_points(Vec2 c, int n, float rotation, const std::function<float(int)>& radius) {
   std::vector<Vec2> pts;
   for (int i = 0; i < n; ++i) {
@@ -52,38 +43,344 @@ std::vector<Vec2> ring_points(Vec2 c, int n, float rotation, const std::function
   return pts;
 }
 
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+// Room left for rounding when a painter's threshold is carried through a shape:
+// far more than the float error of distances on pictures of a few thousand pixels.
+constexpr float kSlack = 0.01f;
+
+// Rows of a shape given by a formula per point.
+template <class F>
+class PointRows final : public ShapeRows {
+ public:
+  explicit PointRows(F f) : f_(std::move(f)) {}
+  void eval(const float* xs, float y, int n, float, float, float* out) const override {
+    for (int i = 0; i < n; ++i) out[i] = f_(Vec2(xs[i], y));
+  }
+
+ private:
+  F f_;
+};
+
+// Rows of a shape known only by its distance function.
+class FunctionRows final : public ShapeRows {
+ public:
+  explicit FunctionRows(std::function<float(Vec2)> d) : d_(std::move(d)) {}
+  void eval(const float* xs, float y, int n, float, float, float* out) const override {
+    for (int i = 0; i < n; ++i) out[i] = d_(Vec2(xs[i], y));
+  }
+
+ private:
+  std::function<float(Vec2)> d_;
+};
+
+Shape make_shape(std::shared_ptr<const ShapeRows> rows, Bounds b) {
+  Shape s([rows](Vec2 p) {
+    float d;
+    rows->eval(&p.x, p.y, 1, -inf, inf, &d);
+    return d;
+  }, b);
+  s.rows = std::move(rows);
+  return s;
+}
+
+template <class F>
+Shape point_shape(F f, Bounds b) {
+  return make_shape(std::make_shared<PointRows<F>>(std::move(f)), b);
+}
+
+std::shared_ptr<const ShapeRows> rows_of(const Shape& s) {
+  if (s.rows) return s.rows;
+  return std::make_shared<FunctionRows>(s.distance);
+}
+
+// Exact distance to a simple polygon, negative inside (even-odd). Only the
+// edges that cross the row decide the sign, and an edge farther from the
+// whole stretch than every distance still in question is not measured.
+class PolygonRows final : public ShapeRows {
+ public:
+  explicit PolygonRows(std::vector<Vec2> v) : v_(std::move(v)) {
+    for (size_t i = 0, j = v_.size() - 1; i < v_.size(); j = i, ++i) {
+      const Vec2 e = v_[j] - v_[i];
+      edges_.push_back({v_[i], v_[j], e, glm::dot(e, e), glm::min(v_[i], v_[j]), glm::max(v_[i], v_[j])});
+    }
+  }
+
+  void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
+    std::array<float, kRowChunk> d, s, cap;
+    float x_lo = xs[0], x_hi = xs[0];
+    for (int k = 0; k < n; ++k) {
+      const Vec2 q = Vec2(xs[k], y) - v_[0];
+      d[size_t(k)] = glm::dot(q, q);
+      s[size_t(k)] = 1;
+      x_lo = std::min(x_lo, xs[k]), x_hi = std::max(x_hi, xs[k]);
+    }
+    for (const Edge& g : edges_) {
+      const bool c1 = y >= g.a.y, c2 = y < g.b.y;
+      if (c1 != c2) continue;  // the edge does not cross this row
+      for (int k = 0; k < n; ++k) {
+        const Vec2 w = Vec2(xs[k], y) - g.a;
+        const bool c3 = g.e.x * w.y > g.e.y * w.x;
+        if (c3 == c1) s[size_t(k)] = -s[size_t(k)];
+      }
+    }
+    // Squared distances beyond which the answer is only needed on its side.
+    const float cap_out = hi > 0 ? (hi + kSlack) * (hi + kSlack) : 0.0f;
+    const float cap_in = lo < 0 ? (lo - kSlack) * (lo - kSlack) : 0.0f;
+    float limit = 0;
+    for (int k = 0; k < n; ++k) {
+      cap[size_t(k)] = s[size_t(k)] > 0 ? cap_out : cap_in;
+      limit = std::max(limit, std::min(d[size_t(k)], cap[size_t(k)]));
+    }
+    // The nearest edges first, so the limit falls quickly.
+    struct Near {
+      float reach2;
+      int edge;
+    };
+    Near order_store[128];
+    std::vector<Near> order_heap;
+    Near* order = order_store;
+    if (edges_.size() > std::size(order_store)) order_heap.resize(edges_.size()), order = order_heap.data();
+    int m = 0;
+    for (size_t i = 0; i < edges_.size(); ++i) {
+      const Edge& g = edges_[i];
+      const float dx = std::max({0.0f, g.lo.x - x_hi, x_lo - g.hi.x});
+      const float dy = std::max({0.0f, g.lo.y - y, y - g.hi.y});
+      const float reach = std::sqrt(dx * dx + dy * dy) - kSlack;
+      order[m++] = {reach > 0 ? reach * reach : 0.0f, int(i)};
+    }
+    const bool sorted = m > 8 && n > 1;
+    if (sorted) std::sort(order, order + m, [](const Near& a, const Near& b) { return a.reach2 < b.reach2; });
+    for (int i = 0; i < m; ++i) {
+      if (order[i].reach2 > limit) {
+        if (sorted) break;
+        continue;
+      }
+      const Edge& g = edges_[size_t(order[i].edge)];
+      float next_limit = 0;
+      for (int k = 0; k < n; ++k) {
+        const Vec2 w = Vec2(xs[k], y) - g.a;
+        const Vec2 b = w - g.e * std::clamp(glm::dot(w, g.e) / g.ee, 0.0f, 1.0f);
+        d[size_t(k)] = std::min(d[size_t(k)], glm::dot(b, b));
+        next_limit = std::max(next_limit, std::min(d[size_t(k)], cap[size_t(k)]));
+      }
+      limit = next_limit;
+    }
+    for (int k = 0; k < n; ++k) out[k] = s[size_t(k)] * std::sqrt(d[size_t(k)]);
+  }
+
+ private:
+  struct Edge {
+    Vec2 a, b, e;
+    float ee;
+    Vec2 lo, hi;
+  };
+  std::vector<Vec2> v_;
+  std::vector<Edge> edges_;
+};
+
+class GrowRows final : public ShapeRows {
+ public:
+  GrowRows(std::shared_ptr<const ShapeRows> s, float px) : s_(std::move(s)), px_(px) {}
+  void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
+    s_->eval(xs, y, n, lo + px_ - kSlack, hi + px_ + kSlack, out);
+    for (int k = 0; k < n; ++k) out[k] = out[k] - px_;
+  }
+
+ private:
+  std::shared_ptr<const ShapeRows> s_;
+  float px_;
+};
+
+class ShiftedRows final : public ShapeRows {
+ public:
+  ShiftedRows(std::shared_ptr<const ShapeRows> s, Vec2 by) : s_(std::move(s)), by_(by) {}
+  void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
+    std::array<float, kRowChunk> moved;
+    for (int k = 0; k < n; ++k) moved[size_t(k)] = xs[k] - by_.x;
+    s_->eval(moved.data(), y - by_.y, n, lo, hi, out);
+  }
+
+ private:
+  std::shared_ptr<const ShapeRows> s_;
+  Vec2 by_;
+};
+
+enum class Combine { unite, intersect, subtract };
+
+float area_of(const Bounds& b) {
+  const Vec2 s = glm::max(b.size(), Vec2(0));
+  return s.x * s.y;
+}
+
+class CombinedRows final : public ShapeRows {
+ public:
+  CombinedRows(Combine how, const Shape& a, const Shape& b)
+      : how_(how), a_(rows_of(a)), b_(rows_of(b)), b_first_(how == Combine::intersect && area_of(b.bounds) < area_of(a.bounds)) {}
+
+  void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
+    std::array<float, kRowChunk> other;
+    switch (how_) {
+      case Combine::unite: {
+        a_->eval(xs, y, n, lo, hi, out);
+        if (!any_of(out, n, [lo](float v) { return v > lo; })) return;
+        b_->eval(xs, y, n, lo, hi, other.data());
+        for (int k = 0; k < n; ++k) out[k] = std::min(out[k], other[size_t(k)]);
+        return;
+      }
+      case Combine::intersect: {
+        // The smaller part first: where it is already out, the other need not be asked.
+        const ShapeRows& first = b_first_ ? *b_ : *a_;
+        const ShapeRows& second = b_first_ ? *a_ : *b_;
+        first.eval(xs, y, n, lo, hi, out);
+        if (!any_of(out, n, [hi](float v) { return v < hi; })) return;
+        second.eval(xs, y, n, lo, hi, other.data());
+        for (int k = 0; k < n; ++k)
+          out[k] = b_first_ ? std::max(other[size_t(k)], out[k]) : std::max(out[k], other[size_t(k)]);
+        return;
+      }
+      case Combine::subtract: {
+        a_->eval(xs, y, n, lo, hi, out);
+        if (!any_of(out, n, [hi](float v) { return v < hi; })) return;
+        b_->eval(xs, y, n, -hi, -lo, other.data());
+        for (int k = 0; k < n; ++k) out[k] = std::max(out[k], -other[size_t(k)]);
+        return;
+      }
+    }
+  }
+
+ private:
+  template <class P>
+  static bool any_of(const float* v, int n, P p) {
+    for (int k = 0; k < n; ++k)
+      if (p(v[k])) return true;
+    return false;
+  }
+  Combine how_;
+  std::shared_ptr<const ShapeRows> a_, b_;
+  bool b_first_;
+};
+
+// The bytes Image::get reads back as floats.
+const std::array<float, 256>& byte_floats() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = float(i) / 255.0f;
+    return t;
+  }();
+  return table;
+}
+
+uint8_t* pixel_at(Image& img, int x, int y) {
+  return &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+}
+
+// Walks the pixel centres of a rectangle a stretch of a row at a time, with
+// the shape's distances there (exact between lo and hi): visit(x, y, p, d).
+template <class Visit>
+void each_distance(const Shape& s, const PixelSpan& px, float lo, float hi, Visit&& visit) {
+  std::array<float, kRowChunk> xs, d;
+  for (int y = px.y0; y < px.y1; ++y) {
+    const float py = float(y) + 0.5f;
+    for (int x0 = px.x0; x0 < px.x1; x0 += kRowChunk) {
+      const int n = std::min(kRowChunk, px.x1 - x0);
+      for (int k = 0; k < n; ++k) xs[size_t(k)] = float(x0 + k) + 0.5f;
+      shape_row(s, xs.data(), py, n, lo, hi, d.data());
+      for (int k = 0; k < n; ++k) visit(x0 + k, y, Vec2(xs[size_t(k)], py), d[size_t(k)]);
+    }
+  }
+}
+
+struct SolidPaint {
+  Color c;
+  Color operator()(Vec2) const { return c; }
+};
+
+struct VerticalPaint {
+  float y0, y1;
+  Color bottom, top;
+  Color operator()(Vec2 p) const { return mix(bottom, top, y1 != y0 ? (p.y - y0) / (y1 - y0) : 0.0f); }
+};
+
+struct LinearPaint {
+  Vec2 a, ab;
+  float len2;
+  Color ca, cb;
+  Color operator()(Vec2 p) const { return mix(ca, cb, glm::dot(p - a, ab) / len2); }
+};
+
+struct RadialPaint {
+  Vec2 c;
+  float radius;
+  Color inner, outer;
+  Color operator()(Vec2 p) const {
+    const float t = glm::length(p - c) / std::max(radius, 1e-3f);
+    return mix(inner, outer, t * t * (3 - 2 * std::min(t, 1.0f)));  // smooth falloff
+  }
+};
+
+template <class P>
+void fill_with(Image& img, const Shape& s, const P& paint, float opacity) {
+  each_distance(s, span_of(s.bounds.grown(2), img), -0.5f, 0.5f, [&](int x, int y, Vec2 p, float d) {
+    const float cov = coverage_of(d);
+    if (cov <= 0) return;
+    Color c = paint(p);
+    c.a *= cov * opacity;
+    blend_pixel(pixel_at(img, x, y), c);
+  });
+}
+
 }  // namespace
+
+void shape_row(const Shape& s, const float* xs, float y, int n, float lo, float hi, float* out) {
+  if (s.rows) {
+    s.rows->eval(xs, y, n, lo, hi, out);
+    return;
+  }
+  for (int k = 0; k < n; ++k) out[k] = s.distance(Vec2(xs[k], y));
+}
+
+void blend_pixel(uint8_t* px, Color c) {
+  if (c.a <= 0) return;
+  const std::array<float, 256>& f = byte_floats();
+  const Color d(f[px[0]], f[px[1]], f[px[2]], f[px[3]]);
+  const float a = c.a + d.a * (1 - c.a);
+  const Color out = a > 0 ? Color((glm::vec3(c.r, c.g, c.b) * c.a + glm::vec3(d.r, d.g, d.b) * d.a * (1 - c.a)) / a, a)
+                          : Color(0);
+  for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(out[i]);
+}
 
 // ------------------------------------------------------------------ shapes
 
 Shape circle(Vec2 c, float r) {
-  return {[c, r](Vec2 p) { return glm::length(p - c) - r; }, {c - Vec2(r), c + Vec2(r)}};
+  return point_shape([c, r](Vec2 p) { return glm::length(p - c) - r; }, {c - Vec2(r), c + Vec2(r)});
 }
 
 Shape ellipse(Vec2 c, Vec2 r) {
   // Scaled circle distance: exact on the axes, close enough near the edge for antialiasing.
   const float k = std::min(r.x, r.y);
-  return {[c, r, k](Vec2 p) { return (glm::length((p - c) / r) - 1) * k; }, {c - r, c + r}};
+  return point_shape([c, r, k](Vec2 p) { return (glm::length((p - c) / r) - 1) * k; }, {c - r, c + r});
 }
 
 Shape rounded_rect(Vec2 c, Vec2 half, float radius) {
   radius = std::clamp(radius, 0.0f, std::min(half.x, half.y));
-  return {[c, half, radius](Vec2 p) {
-            const Vec2 q = glm::abs(p - c) - half + Vec2(radius);
-            return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-          },
-          {c - half, c + half}};
+  return point_shape(
+      [c, half, radius](Vec2 p) {
+        const Vec2 q = glm::abs(p - c) - half + Vec2(radius);
+        return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+      },
+      {c - half, c + half});
 }
 
 Shape ring(Vec2 c, float r, float t) {
-  return {[c, r, t](Vec2 p) { return std::abs(glm::length(p - c) - r) - t * 0.5f; },
-          {c - Vec2(r + t * 0.5f), c + Vec2(r + t * 0.5f)}};
+  return point_shape([c, r, t](Vec2 p) { return std::abs(glm::length(p - c) - r) - t * 0.5f; },
+                     {c - Vec2(r + t * 0.5f), c + Vec2(r + t * 0.5f)});
 }
 
 Shape polygon(std::vector<Vec2> pts) {
-  if (pts.size() < 3) return {[](Vec2) { return 1e9f; }, {}};
+  if (pts.size() < 3) return point_shape([](Vec2) { return 1e9f; }, {});
   const Bounds b = bounds_of(pts);
-  return {[pts = std::move(pts)](Vec2 p) { return polygon_distance(pts, p); }, b};
+  return make_shape(std::make_shared<PolygonRows>(std::move(pts)), b);
 }
 
 Shape star(Vec2 c, float outer, float inner, int points, float rotation, float rounding) {
@@ -102,12 +399,13 @@ Shape regular_polygon(Vec2 c, float radius, int sides, float rotation, float rou
 }
 
 Shape capsule(Vec2 a, Vec2 b, float r) {
-  return {[a, b, r](Vec2 p) {
-            const Vec2 pa = p - a, ba = b - a;
-            const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
-            return glm::length(pa - ba * h) - r;
-          },
-          {glm::min(a, b) - Vec2(r), glm::max(a, b) + Vec2(r)}};
+  return point_shape(
+      [a, b, r](Vec2 p) {
+        const Vec2 pa = p - a, ba = b - a;
+        const float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.0f, 1.0f);
+        return glm::length(pa - ba * h) - r;
+      },
+      {glm::min(a, b) - Vec2(r), glm::max(a, b) + Vec2(r)});
 }
 
 Shape heart(Vec2 c, float size) {
@@ -125,122 +423,131 @@ Shape heart(Vec2 c, float size) {
 
 Shape grow(Shape s, float px) {
   const Bounds b = s.bounds.grown(std::max(px, 0.0f));
-  return {[d = std::move(s.distance), px](Vec2 p) { return d(p) - px; }, b};
+  return make_shape(std::make_shared<GrowRows>(rows_of(s), px), b);
 }
 
 Shape shifted(Shape s, Vec2 by) {
-  return {[d = std::move(s.distance), by](Vec2 p) { return d(p - by); }, {s.bounds.min + by, s.bounds.max + by}};
+  return make_shape(std::make_shared<ShiftedRows>(rows_of(s), by), {s.bounds.min + by, s.bounds.max + by});
 }
 
 Shape unite(Shape a, Shape b) {
   const Bounds bb{glm::min(a.bounds.min, b.bounds.min), glm::max(a.bounds.max, b.bounds.max)};
-  return {[da = std::move(a.distance), db = std::move(b.distance)](Vec2 p) { return std::min(da(p), db(p)); }, bb};
+  return make_shape(std::make_shared<CombinedRows>(Combine::unite, a, b), bb);
 }
 
 Shape intersect(Shape a, Shape b) {
   const Bounds bb{glm::max(a.bounds.min, b.bounds.min), glm::min(a.bounds.max, b.bounds.max)};
-  return {[da = std::move(a.distance), db = std::move(b.distance)](Vec2 p) { return std::max(da(p), db(p)); }, bb};
+  return make_shape(std::make_shared<CombinedRows>(Combine::intersect, a, b), bb);
 }
 
 Shape subtract(Shape a, Shape b) {
   const Bounds bb = a.bounds;
-  return {[da = std::move(a.distance), db = std::move(b.distance)](Vec2 p) { return std::max(da(p), -db(p)); }, bb};
+  return make_shape(std::make_shared<CombinedRows>(Combine::subtract, a, b), bb);
 }
 
 // ------------------------------------------------------------------ paints
 
 Paint solid(Color c) {
-  return [c](Vec2) { return c; };
+  return SolidPaint{c};
 }
 
 Paint vertical(float y0, Color bottom, float y1, Color top) {
-  return [=](Vec2 p) { return mix(bottom, top, y1 != y0 ? (p.y - y0) / (y1 - y0) : 0.0f); };
+  return VerticalPaint{y0, y1, bottom, top};
 }
 
 Paint linear(Vec2 a, Color ca, Vec2 b, Color cb) {
   const Vec2 ab = b - a;
   const float len2 = std::max(glm::dot(ab, ab), 1e-6f);
-  return [=](Vec2 p) { return mix(ca, cb, glm::dot(p - a, ab) / len2); };
+  return LinearPaint{a, ab, len2, ca, cb};
 }
 
 Paint radial(Vec2 c, float radius, Color inner, Color outer) {
-  return [=](Vec2 p) {
-    const float t = glm::length(p - c) / std::max(radius, 1e-3f);
-    return mix(inner, outer, t * t * (3 - 2 * std::min(t, 1.0f)));  // smooth falloff
-  };
+  return RadialPaint{c, radius, inner, outer};
 }
 
 // ------------------------------------------------------------------ painting
 
 void fill(Image& img, const Shape& s, const Paint& paint, float opacity) {
-  const PixelSpan px = span_of(s.bounds.grown(2), img);
-  for (int y = px.y0; y < px.y1; ++y)
-    for (int x = px.x0; x < px.x1; ++x) {
-      const Vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-      const float cov = coverage_of(s(p));
-      if (cov <= 0) continue;
-      Color c = paint(p);
-      c.a *= cov * opacity;
-      img.blend(x, y, c);
-    }
+  // The kit's own paints are called directly; any other through its function.
+  if (const auto* p = paint.target<SolidPaint>()) return fill_with(img, s, *p, opacity);
+  if (const auto* p = paint.target<VerticalPaint>()) return fill_with(img, s, *p, opacity);
+  if (const auto* p = paint.target<LinearPaint>()) return fill_with(img, s, *p, opacity);
+  if (const auto* p = paint.target<RadialPaint>()) return fill_with(img, s, *p, opacity);
+  fill_with(img, s, paint, opacity);
 }
 
 void fill(Image& img, const Shape& s, Color c) {
-  fill(img, s, solid(c));
+  fill_with(img, s, SolidPaint{c}, 1.0f);
 }
 
 void outline(Image& img, const Shape& s, float width, Color c, float offset) {
   const float half = width * 0.5f;
   const PixelSpan px = span_of(s.bounds.grown(std::abs(offset) + half + 2), img);
-  for (int y = px.y0; y < px.y1; ++y)
-    for (int x = px.x0; x < px.x1; ++x) {
-      const float d = std::abs(s(Vec2(float(x) + 0.5f, float(y) + 0.5f)) - offset) - half;
-      const float cov = coverage_of(d);
-      if (cov <= 0) continue;
-      img.blend(x, y, with_alpha(c, c.a * cov));
-    }
+  const float reach = half + 0.5f + kSlack;
+  each_distance(s, px, offset - reach, offset + reach, [&](int x, int y, Vec2, float sd) {
+    const float d = std::abs(sd - offset) - half;
+    const float cov = coverage_of(d);
+    if (cov <= 0) return;
+    blend_pixel(pixel_at(img, x, y), with_alpha(c, c.a * cov));
+  });
 }
 
 void inner_rim(Image& img, const Shape& s, float width, Color c) {
   const PixelSpan px = span_of(s.bounds.grown(2), img);
-  for (int y = px.y0; y < px.y1; ++y)
-    for (int x = px.x0; x < px.x1; ++x) {
-      const float d = s(Vec2(float(x) + 0.5f, float(y) + 0.5f));
-      const float cov = coverage_of(d);
-      if (cov <= 0) continue;
-      const float t = std::clamp(-d / std::max(width, 1e-3f), 0.0f, 1.0f);  // 0 at the edge, 1 inside
-      const float k = (1 - t) * (1 - t);
-      img.blend(x, y, with_alpha(c, c.a * cov * k));
-    }
+  const float w = std::max(width, 1e-3f);
+  each_distance(s, px, -(w * 1.001f + kSlack), 0.5f, [&](int x, int y, Vec2, float d) {
+    const float cov = coverage_of(d);
+    if (cov <= 0) return;
+    const float t = std::clamp(-d / w, 0.0f, 1.0f);  // 0 at the edge, 1 inside
+    const float k = (1 - t) * (1 - t);
+    blend_pixel(pixel_at(img, x, y), with_alpha(c, c.a * cov * k));
+  });
 }
 
 std::vector<float> coverage(const Shape& s, int w, int h) {
   std::vector<float> out(size_t(std::max(w, 0)) * size_t(std::max(h, 0)), 0.0f);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out[size_t(y) * size_t(w) + size_t(x)] = coverage_of(s(Vec2(float(x) + 0.5f, float(y) + 0.5f)));
+  if (w <= 0 || h <= 0) return out;
+  each_distance(s, {0, 0, w, h}, -0.5f, 0.5f,
+                [&](int x, int y, Vec2, float d) { out[size_t(y) * size_t(w) + size_t(x)] = coverage_of(d); });
   return out;
 }
 
 void blur(std::vector<float>& v, int w, int h, float radius) {
   const int r = std::max(0, int(std::lround(radius / 1.7f)));
   if (r == 0 || w <= 0 || h <= 0) return;
-  std::vector<float> line(size_t(std::max(w, h)));
-  auto pass = [&](int count, int length, auto at) {
-    for (int i = 0; i < count; ++i) {
-      // A running box sum; samples beyond the ends count as 0 (the image is padded).
-      float sum = 0;
-      for (int k = 0; k <= r && k < length; ++k) sum += at(i, k);
-      for (int j = 0; j < length; ++j) {
-        line[size_t(j)] = sum / float(2 * r + 1);
-        if (j + r + 1 < length) sum += at(i, j + r + 1);
-        if (j - r >= 0) sum -= at(i, j - r);
-      }
-      for (int j = 0; j < length; ++j) at(i, j) = line[size_t(j)];
-    }
-  };
+  const float box = float(2 * r + 1);
+  const size_t W = size_t(w);
+  std::vector<float> line(W), sums(W), next(v.size());
   for (int n = 0; n < 3; ++n) {
-    pass(h, w, [&](int row, int x) -> float& { return v[size_t(row) * size_t(w) + size_t(x)]; });
-    pass(w, h, [&](int col, int y) -> float& { return v[size_t(y) * size_t(w) + size_t(col)]; });
+    // Along the rows: a running box sum; samples beyond the ends count as 0 (the image is padded).
+    for (int row = 0; row < h; ++row) {
+      float* at = &v[size_t(row) * W];
+      float sum = 0;
+      for (int k = 0; k <= r && k < w; ++k) sum += at[k];
+      for (int j = 0; j < w; ++j) {
+        line[size_t(j)] = sum / box;
+        if (j + r + 1 < w) sum += at[j + r + 1];
+        if (j - r >= 0) sum -= at[j - r];
+      }
+      std::memcpy(at, line.data(), W * sizeof(float));
+    }
+    // Down the columns: the same sum for every column at once, a row at a time.
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    for (int k = 0; k <= r && k < h; ++k)
+      for (size_t col = 0; col < W; ++col) sums[col] += v[size_t(k) * W + col];
+    for (int j = 0; j < h; ++j) {
+      float* out = &next[size_t(j) * W];
+      for (size_t col = 0; col < W; ++col) out[col] = sums[col] / box;
+      if (j + r + 1 < h) {
+        const float* add = &v[size_t(j + r + 1) * W];
+        for (size_t col = 0; col < W; ++col) sums[col] += add[col];
+      }
+      if (j - r >= 0) {
+        const float* sub = &v[size_t(j - r) * W];
+        for (size_t col = 0; col < W; ++col) sums[col] -= sub[col];
+      }
+    }
+    v.swap(next);
   }
 }
 
@@ -252,15 +559,18 @@ void soft_shadow(Image& img, const Shape& s, const ShadowStyle& style) {
   const int w = int(std::ceil(b.max.x)) - x0 + 1, h = int(std::ceil(b.max.y)) - y0 + 1;
   if (w <= 0 || h <= 0) return;
   std::vector<float> mask(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      mask[size_t(y) * size_t(w) + size_t(x)] = coverage_of(s(Vec2(float(x0 + x) + 0.5f, float(y0 + y) + 0.5f)));
+  each_distance(s, {x0, y0, x0 + w, y0 + h}, -0.5f, 0.5f, [&](int x, int y, Vec2, float d) {
+    mask[size_t(y - y0) * size_t(w) + size_t(x - x0)] = coverage_of(d);
+  });
   blur(mask, w, h, style.blur);
   const int dx = int(std::lround(style.offset.x)), dy = int(std::lround(style.offset.y));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
+  // Only the part of the window that lands on the picture.
+  const int xa = std::max(0, -(x0 + dx)), xb = std::min(w, img.width - (x0 + dx));
+  const int ya = std::max(0, -(y0 + dy)), yb = std::min(h, img.height - (y0 + dy));
+  for (int y = ya; y < yb; ++y)
+    for (int x = xa; x < xb; ++x) {
       const float a = mask[size_t(y) * size_t(w) + size_t(x)] * style.opacity;
-      if (a > 0.002f) img.blend(x0 + x + dx, y0 + y + dy, with_alpha(style.color, a));
+      if (a > 0.002f) blend_pixel(pixel_at(img, x0 + x + dx, y0 + y + dy), with_alpha(style.color, a));
     }
 }
 
@@ -292,7 +602,8 @@ void fill_vertical_gradient(Image& img, Gradient g) {
   for (int y = 0; y < img.height; ++y) {
     const float t = img.height > 1 ? float(y) / float(img.height - 1) : 0.0f;
     const Color c = mix(g.bottom, g.top, t);
-    for (int x = 0; x < img.width; ++x) img.set(x, y, c);
+    const uint8_t px[4] = {Image::to_byte(c.r), Image::to_byte(c.g), Image::to_byte(c.b), Image::to_byte(c.a)};
+    for (int x = 0; x < img.width; ++x) std::memcpy(pixel_at(img, x, y), px, 4);
   }
 }
 

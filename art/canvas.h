@@ -10,6 +10,7 @@
 //   fill(img, ball, radial({48, 84}, 70, tone.highlight, tone.base));
 //   gloss(img, ball, {});
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "art/palette.h"
@@ -27,9 +28,17 @@ struct Bounds {
   [[nodiscard]] Bounds grown(float px) const { return {min - Vec2(px), max + Vec2(px)}; }
 };
 
+// Evaluates a shape's distance along a stretch of a row at once (art/shape_rows.h).
+class ShapeRows;
+
 struct Shape {
+  Shape() = default;
+  Shape(std::function<float(Vec2)> d, Bounds b) : distance(std::move(d)), bounds(b) {}
   std::function<float(Vec2)> distance;
   Bounds bounds;
+  // The kit's own shapes carry this, so painting evaluates them a row at a time
+  // without a call per pixel; shapes made from a plain function leave it empty.
+  std::shared_ptr<const ShapeRows> rows;
   [[nodiscard]] float operator()(Vec2 p) const { return distance(p); }
 };
 
