@@ -342,6 +342,10 @@ void shape_row(const Shape& s, const float* xs, float y, int n, float lo, float 
 
 void blend_pixel(uint8_t* px, Color c) {
   if (c.a <= 0) return;
+  if (c.a == 1) {  // covers whatever is there: what the general case gives, without its divisions
+    for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(c[i]);
+    return;
+  }
   const std::array<float, 256>& f = byte_floats();
   const Color d(f[px[0]], f[px[1]], f[px[2]], f[px[3]]);
   const float a = c.a + d.a * (1 - c.a);
@@ -551,27 +555,55 @@ void blur(std::vector<float>& v, int w, int h, float radius) {
   }
 }
 
-void soft_shadow(Image& img, const Shape& s, const ShadowStyle& style) {
-  // Rasterise the silhouette into a padded window around it, blur, then lay it down offset.
+namespace {
+
+// The blurred silhouette in a padded window round the shape, and where the window sits.
+struct ShadowMask {
+  std::vector<float> alpha;
+  int x0 = 0, y0 = 0, w = 0, h = 0;  // the window, already offset
+};
+
+ShadowMask shadow_mask(const Shape& s, const ShadowStyle& style) {
   const float pad = style.blur * 1.5f + 2;
   const Bounds b = s.bounds.grown(pad);
+  ShadowMask m;
   const int x0 = int(std::floor(b.min.x)), y0 = int(std::floor(b.min.y));
-  const int w = int(std::ceil(b.max.x)) - x0 + 1, h = int(std::ceil(b.max.y)) - y0 + 1;
-  if (w <= 0 || h <= 0) return;
-  std::vector<float> mask(size_t(w) * size_t(h));
-  each_distance(s, {x0, y0, x0 + w, y0 + h}, -0.5f, 0.5f, [&](int x, int y, Vec2, float d) {
-    mask[size_t(y - y0) * size_t(w) + size_t(x - x0)] = coverage_of(d);
+  m.w = int(std::ceil(b.max.x)) - x0 + 1, m.h = int(std::ceil(b.max.y)) - y0 + 1;
+  if (m.w <= 0 || m.h <= 0) return {};
+  m.alpha.resize(size_t(m.w) * size_t(m.h));
+  each_distance(s, {x0, y0, x0 + m.w, y0 + m.h}, -0.5f, 0.5f, [&](int x, int y, Vec2, float d) {
+    m.alpha[size_t(y - y0) * size_t(m.w) + size_t(x - x0)] = coverage_of(d);
   });
-  blur(mask, w, h, style.blur);
-  const int dx = int(std::lround(style.offset.x)), dy = int(std::lround(style.offset.y));
-  // Only the part of the window that lands on the picture.
-  const int xa = std::max(0, -(x0 + dx)), xb = std::min(w, img.width - (x0 + dx));
-  const int ya = std::max(0, -(y0 + dy)), yb = std::min(h, img.height - (y0 + dy));
+  blur(m.alpha, m.w, m.h, style.blur);
+  m.x0 = x0 + int(std::lround(style.offset.x)), m.y0 = y0 + int(std::lround(style.offset.y));
+  return m;
+}
+
+// Lays the mask onto img, whose pixel (0, 0) is the canvas's `origin`.
+void lay_shadow(Image& img, const ShadowMask& m, const ShadowStyle& style, glm::ivec2 origin) {
+  const int ox = m.x0 - origin.x, oy = m.y0 - origin.y;
+  const int xa = std::max(0, -ox), xb = std::min(m.w, img.width - ox);
+  const int ya = std::max(0, -oy), yb = std::min(m.h, img.height - oy);
   for (int y = ya; y < yb; ++y)
     for (int x = xa; x < xb; ++x) {
-      const float a = mask[size_t(y) * size_t(w) + size_t(x)] * style.opacity;
-      if (a > 0.002f) blend_pixel(pixel_at(img, x0 + x + dx, y0 + y + dy), with_alpha(style.color, a));
+      const float a = m.alpha[size_t(y) * size_t(m.w) + size_t(x)] * style.opacity;
+      if (a > 0.002f) blend_pixel(pixel_at(img, ox + x, oy + y), with_alpha(style.color, a));
     }
+}
+
+}  // namespace
+
+void soft_shadow(Image& img, const Shape& s, const ShadowStyle& style) {
+  // Rasterise the silhouette into a padded window around it, blur, then lay it down offset.
+  lay_shadow(img, shadow_mask(s, style), style, {0, 0});
+}
+
+Image soft_shadow_layer(const Shape& s, const ShadowStyle& style, glm::ivec2& at) {
+  const ShadowMask m = shadow_mask(s, style);
+  at = {m.x0, m.y0};
+  Image layer(std::max(m.w, 0), std::max(m.h, 0));
+  lay_shadow(layer, m, style, at);
+  return layer;
 }
 
 void gloss(Image& img, const Shape& s, const GlossStyle& style) {

@@ -86,6 +86,9 @@ struct ShadowStyle {
 };
 // The shape's blurred silhouette, under whatever is drawn next.
 void soft_shadow(Image& img, const Shape& s, const ShadowStyle& style);
+// The same shadow alone, on a transparent picture of just the pixels it
+// reaches; `at` is where that picture's pixel (0, 0) falls on the canvas.
+[[nodiscard]] Image soft_shadow_layer(const Shape& s, const ShadowStyle& style, glm::ivec2& at);
 
 struct GlossStyle {
   float strength = 0.6f;  // alpha of the highlight at its brightest
