@@ -48,7 +48,9 @@ BoardDesign rainbow_square() {
     for (int c = 0; c < 5; ++c)
       d.bubbles.push_back({{pitch * float(c - 2), pitch * float(2 - r)}, art::lighten(rows[r], 0.06f)});
   d.plate = [band](Vec2 p) { return rows[band(p.y)]; };
-  d.rim = [band](Vec2 p) { return art::darken(rows[band(p.y)], 0.06f); };
+  static const Color rims[5] = {art::darken(rows[0], 0.06f), art::darken(rows[1], 0.06f), art::darken(rows[2], 0.06f),
+                                art::darken(rows[3], 0.06f), art::darken(rows[4], 0.06f)};
+  d.rim = [band](Vec2 p) { return rims[band(p.y)]; };
   return d;
 }
 
