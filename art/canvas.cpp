@@ -262,13 +262,24 @@ class CombinedRows final : public ShapeRows {
 };
 
 // The bytes Image::get reads back as floats.
-const std::array<float, 256>& byte_floats() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[size_t(i)] = float(i) / 255.0f;
-    return t;
-  }();
-  return table;
+constexpr std::array<float, 256> kByteFloats = [] {
+  std::array<float, 256> t{};
+  for (int i = 0; i < 256; ++i) t[size_t(i)] = float(i) / 255.0f;
+  return t;
+}();
+
+inline void blend_into(uint8_t* px, Color c) {
+  if (c.a <= 0) return;
+  if (c.a == 1) {  // covers whatever is there: what the general case gives, without its divisions
+    for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(c[i]);
+    return;
+  }
+  const std::array<float, 256>& f = kByteFloats;
+  const Color d(f[px[0]], f[px[1]], f[px[2]], f[px[3]]);
+  const float a = c.a + d.a * (1 - c.a);
+  const Color out = a > 0 ? Color((glm::vec3(c.r, c.g, c.b) * c.a + glm::vec3(d.r, d.g, d.b) * d.a * (1 - c.a)) / a, a)
+                          : Color(0);
+  for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(out[i]);
 }
 
 uint8_t* pixel_at(Image& img, int x, int y) {
@@ -326,7 +337,7 @@ void fill_with(Image& img, const Shape& s, const P& paint, float opacity) {
     if (cov <= 0) return;
     Color c = paint(p);
     c.a *= cov * opacity;
-    blend_pixel(pixel_at(img, x, y), c);
+    blend_into(pixel_at(img, x, y), c);
   });
 }
 
@@ -341,17 +352,7 @@ void shape_row(const Shape& s, const float* xs, float y, int n, float lo, float 
 }
 
 void blend_pixel(uint8_t* px, Color c) {
-  if (c.a <= 0) return;
-  if (c.a == 1) {  // covers whatever is there: what the general case gives, without its divisions
-    for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(c[i]);
-    return;
-  }
-  const std::array<float, 256>& f = byte_floats();
-  const Color d(f[px[0]], f[px[1]], f[px[2]], f[px[3]]);
-  const float a = c.a + d.a * (1 - c.a);
-  const Color out = a > 0 ? Color((glm::vec3(c.r, c.g, c.b) * c.a + glm::vec3(d.r, d.g, d.b) * d.a * (1 - c.a)) / a, a)
-                          : Color(0);
-  for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(out[i]);
+  blend_into(px, c);
 }
 
 // ------------------------------------------------------------------ shapes
@@ -492,7 +493,7 @@ void outline(Image& img, const Shape& s, float width, Color c, float offset) {
     const float d = std::abs(sd - offset) - half;
     const float cov = coverage_of(d);
     if (cov <= 0) return;
-    blend_pixel(pixel_at(img, x, y), with_alpha(c, c.a * cov));
+    blend_into(pixel_at(img, x, y), with_alpha(c, c.a * cov));
   });
 }
 
@@ -504,7 +505,7 @@ void inner_rim(Image& img, const Shape& s, float width, Color c) {
     if (cov <= 0) return;
     const float t = std::clamp(-d / w, 0.0f, 1.0f);  // 0 at the edge, 1 inside
     const float k = (1 - t) * (1 - t);
-    blend_pixel(pixel_at(img, x, y), with_alpha(c, c.a * cov * k));
+    blend_into(pixel_at(img, x, y), with_alpha(c, c.a * cov * k));
   });
 }
 
@@ -587,7 +588,7 @@ void lay_shadow(Image& img, const ShadowMask& m, const ShadowStyle& style, glm::
   for (int y = ya; y < yb; ++y)
     for (int x = xa; x < xb; ++x) {
       const float a = m.alpha[size_t(y) * size_t(m.w) + size_t(x)] * style.opacity;
-      if (a > 0.002f) blend_pixel(pixel_at(img, ox + x, oy + y), with_alpha(style.color, a));
+      if (a > 0.002f) blend_into(pixel_at(img, ox + x, oy + y), with_alpha(style.color, a));
     }
 }
 
