@@ -107,6 +107,10 @@ class PolygonRows final : public ShapeRows {
   }
 
   void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
+    if (n == 1) {
+      *out = at(Vec2(*xs, y));
+      return;
+    }
     std::array<float, kRowChunk> d, s, cap;
     float x_lo = xs[0], x_hi = xs[0];
     for (int k = 0; k < n; ++k) {
@@ -170,6 +174,23 @@ class PolygonRows final : public ShapeRows {
   }
 
  private:
+  // One point on its own (shapes made from functions ask so): an edge whose
+  // box lies farther than the nearest edge so far is not measured.
+  float at(Vec2 p) const {
+    float d = glm::dot(p - v_[0], p - v_[0]);
+    float s = 1;
+    for (const Edge& g : edges_) {
+      const Vec2 w = p - g.a;
+      const bool c1 = p.y >= g.a.y, c2 = p.y < g.b.y;
+      if (c1 == c2 && (g.e.x * w.y > g.e.y * w.x) == c1) s = -s;
+      const float gap = std::max({g.lo.x - p.x, p.x - g.hi.x, g.lo.y - p.y, p.y - g.hi.y}) - kSlack;
+      if (gap > 0 && gap * gap > d) continue;
+      const Vec2 b = w - g.e * std::clamp(glm::dot(w, g.e) / g.ee, 0.0f, 1.0f);
+      d = std::min(d, glm::dot(b, b));
+    }
+    return s * std::sqrt(d);
+  }
+
   struct Edge {
     Vec2 a, b, e;
     float ee;
@@ -259,6 +280,26 @@ class CombinedRows final : public ShapeRows {
   Combine how_;
   std::shared_ptr<const ShapeRows> a_, b_;
   bool b_first_;
+};
+
+class SmoothUnionRows final : public ShapeRows {
+ public:
+  SmoothUnionRows(const Shape& a, const Shape& b, float k) : a_(rows_of(a)), b_(rows_of(b)), k_(k) {}
+  void eval(const float* xs, float y, int n, float, float, float* out) const override {
+    // The fillet blends both distances, so both are needed exactly.
+    std::array<float, kRowChunk> da, db;
+    a_->eval(xs, y, n, -inf, inf, da.data());
+    b_->eval(xs, y, n, -inf, inf, db.data());
+    for (int i = 0; i < n; ++i) {
+      const float a = da[size_t(i)], b = db[size_t(i)];
+      const float h = std::clamp(0.5f + 0.5f * (b - a) / k_, 0.0f, 1.0f);
+      out[i] = b * (1 - h) + a * h - k_ * h * (1 - h);
+    }
+  }
+
+ private:
+  std::shared_ptr<const ShapeRows> a_, b_;
+  float k_;
 };
 
 // The bytes Image::get reads back as floats.
@@ -448,6 +489,16 @@ Shape intersect(Shape a, Shape b) {
 Shape subtract(Shape a, Shape b) {
   const Bounds bb = a.bounds;
   return make_shape(std::make_shared<CombinedRows>(Combine::subtract, a, b), bb);
+}
+
+Shape smooth_unite(Shape a, Shape b, float k) {
+  if (k <= 0) return unite(std::move(a), std::move(b));
+  const Bounds bb{glm::min(a.bounds.min, b.bounds.min), glm::max(a.bounds.max, b.bounds.max)};
+  return make_shape(std::make_shared<SmoothUnionRows>(a, b, k), bb);
+}
+
+void row_distances(const Shape& s, const float* xs, float y, int n, float* out) {
+  for (int i = 0; i < n; i += kRowChunk) shape_row(s, xs + i, y, std::min(kRowChunk, n - i), -inf, inf, out + i);
 }
 
 // ------------------------------------------------------------------ paints

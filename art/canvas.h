@@ -61,6 +61,12 @@ struct Shape {
 [[nodiscard]] Shape unite(Shape a, Shape b);
 [[nodiscard]] Shape intersect(Shape a, Shape b);
 [[nodiscard]] Shape subtract(Shape a, Shape b);
+// A union whose seams are filleted by k pixels (k <= 0: the plain union).
+[[nodiscard]] Shape smooth_unite(Shape a, Shape b, float k);
+
+// The shape's distances at (xs[i], y) for i < n, as s(p) gives them, worked
+// out a stretch of the row at a time.
+void row_distances(const Shape& s, const float* xs, float y, int n, float* out);
 
 // --- Paints ---
 using Paint = std::function<engine::Color(Vec2)>;

@@ -57,7 +57,8 @@ int register_all() {
   using Painter = std::function<engine::Image()>;
   const std::pair<const char*, Painter> pictures[] = {
       {"scene/spinner body 448", [] { return toys::spinner_art::body(0, toys::spinner_art::kBodyPixels); }},
-      {"scene/metal spinner body 448",
+      {"scene/chrome spinner body 448", [] { return toys::spinner_art::body(1, toys::spinner_art::kBodyPixels); }},
+      {"scene/shuriken spinner body 448",
        [] { return toys::spinner_art::body(toys::spinner_art::kDesignCount - 1, toys::spinner_art::kBodyPixels); }},
       {"scene/pop-it board 512", [] { return toys::pop_it::paint_board_texture(toys::pop_it::board_designs()[0], 512); }},
       {"scene/bubble film",

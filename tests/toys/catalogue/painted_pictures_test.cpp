@@ -111,7 +111,7 @@ TEST(PaintedPictures, ScenePicturesAreUnchanged) {
       {"popped bubble", [] { return bubble_art::popped_image(146, 7); }, 0xcc35041f6d098efcull},
       {"film", [&] { return bubble_art::film_image(int(film.x), int(film.y), 24, 30); }, 0x498d78fe9be02cfcull},
       {"spinner body", [] { return spinner_art::body(0, 224); }, 0xa3255dd931de01c7ull},
-      {"metal spinner body", [] { return spinner_art::body(spinner_art::kDesignCount - 1, 224); }, 0x57126cb4ff7ae83dull},
+      {"shuriken spinner body", [] { return spinner_art::body(spinner_art::kDesignCount - 1, 224); }, 0x57126cb4ff7ae83dull},
       {"pop-it board", [] { return pop_it::paint_board_texture(pop_it::board_designs()[0], 256); }, 0x104db7a52d0117ceull},
       {"saber card", [] { return saber_art::design_card(150); }, 0x719f9ac625de98acull},
       {"ignition button", [] { return saber_art::ignition_button(250, false); }, 0x81b9efac4ac5282aull},
