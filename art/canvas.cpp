@@ -136,31 +136,27 @@ class PolygonRows final : public ShapeRows {
       cap[size_t(k)] = s[size_t(k)] > 0 ? cap_out : cap_in;
       limit = std::max(limit, std::min(d[size_t(k)], cap[size_t(k)]));
     }
-    // The nearest edges first, so the limit falls quickly.
-    struct Near {
-      float reach2;
-      int edge;
-    };
-    Near order_store[128];
-    std::vector<Near> order_heap;
-    Near* order = order_store;
-    if (edges_.size() > std::size(order_store)) order_heap.resize(edges_.size()), order = order_heap.data();
-    int m = 0;
+    // How near each edge's box comes to the stretch, squared, less the slack.
+    float reach_store[128];
+    std::vector<float> reach_heap;
+    float* reach2 = reach_store;
+    if (edges_.size() > std::size(reach_store)) reach_heap.resize(edges_.size()), reach2 = reach_heap.data();
+    size_t nearest = 0;
     for (size_t i = 0; i < edges_.size(); ++i) {
       const Edge& g = edges_[i];
       const float dx = std::max({0.0f, g.lo.x - x_hi, x_lo - g.hi.x});
       const float dy = std::max({0.0f, g.lo.y - y, y - g.hi.y});
       const float reach = std::sqrt(dx * dx + dy * dy) - kSlack;
-      order[m++] = {reach > 0 ? reach * reach : 0.0f, int(i)};
+      reach2[i] = reach > 0 ? reach * reach : 0.0f;
+      if (reach2[i] < reach2[nearest]) nearest = i;
     }
-    const bool sorted = m > 8 && n > 1;
-    if (sorted) std::sort(order, order + m, [](const Near& a, const Near& b) { return a.reach2 < b.reach2; });
-    for (int i = 0; i < m; ++i) {
-      if (order[i].reach2 > limit) {
-        if (sorted) break;
-        continue;
-      }
-      const Edge& g = edges_[size_t(order[i].edge)];
+    // The nearest edge first, then round the outline from it: neighbours lie
+    // near each other, so the limit falls at once and most edges are passed by.
+    const size_t count = edges_.size();
+    for (size_t step = 0; step < count; ++step) {
+      const size_t i = (nearest + step) % count;
+      if (reach2[i] > limit) continue;
+      const Edge& g = edges_[i];
       float next_limit = 0;
       for (int k = 0; k < n; ++k) {
         const Vec2 w = Vec2(xs[k], y) - g.a;
