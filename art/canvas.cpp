@@ -278,6 +278,25 @@ class CombinedRows final : public ShapeRows {
   bool b_first_;
 };
 
+class ScaledRows final : public ShapeRows {
+ public:
+  ScaledRows(std::shared_ptr<const ShapeRows> s, Vec2 origin, float scale) : s_(std::move(s)), origin_(origin), scale_(scale) {}
+  void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
+    std::array<float, kRowChunk> moved;
+    for (int k = 0; k < n; ++k) moved[size_t(k)] = (xs[k] - origin_.x) / scale_;
+    if (scale_ > 0)
+      s_->eval(moved.data(), (y - origin_.y) / scale_, n, (lo - kSlack) / scale_, (hi + kSlack) / scale_, out);
+    else
+      s_->eval(moved.data(), (y - origin_.y) / scale_, n, -inf, inf, out);
+    for (int k = 0; k < n; ++k) out[k] = out[k] * scale_;
+  }
+
+ private:
+  std::shared_ptr<const ShapeRows> s_;
+  Vec2 origin_;
+  float scale_;
+};
+
 class SmoothUnionRows final : public ShapeRows {
  public:
   SmoothUnionRows(const Shape& a, const Shape& b, float k) : a_(rows_of(a)), b_(rows_of(b)), k_(k) {}
@@ -485,6 +504,11 @@ Shape intersect(Shape a, Shape b) {
 Shape subtract(Shape a, Shape b) {
   const Bounds bb = a.bounds;
   return make_shape(std::make_shared<CombinedRows>(Combine::subtract, a, b), bb);
+}
+
+Shape scaled(Shape s, Vec2 origin, float scale) {
+  const Bounds b{origin + s.bounds.min * scale, origin + s.bounds.max * scale};
+  return make_shape(std::make_shared<ScaledRows>(rows_of(s), origin, scale), b);
 }
 
 Shape smooth_unite(Shape a, Shape b, float k) {

@@ -61,6 +61,8 @@ struct Shape {
 [[nodiscard]] Shape unite(Shape a, Shape b);
 [[nodiscard]] Shape intersect(Shape a, Shape b);
 [[nodiscard]] Shape subtract(Shape a, Shape b);
+// The shape drawn `scale` times its size, its origin moved to `origin`.
+[[nodiscard]] Shape scaled(Shape s, Vec2 origin, float scale);
 // A union whose seams are filleted by k pixels (k <= 0: the plain union).
 [[nodiscard]] Shape smooth_unite(Shape a, Shape b, float k);
 

@@ -30,8 +30,7 @@ Vec2 polar(float radius, float degrees, Vec2 around = Vec2(0.0f)) {
 
 // The shape as drawn at `scale` pixels per design unit around `centre`.
 Shape to_pixels(const Shape& s, Vec2 centre, float scale) {
-  return {[d = s.distance, centre, scale](Vec2 p) { return d((p - centre) / scale) * scale; },
-          {centre + s.bounds.min * scale, centre + s.bounds.max * scale}};
+  return art::scaled(s, centre, scale);
 }
 
 // Five rows of five, each row a candy colour, on a rainbow-striped board.
