@@ -324,18 +324,34 @@ constexpr std::array<float, 256> kByteFloats = [] {
   return t;
 }();
 
+// Four lanes at once where the compiler has vectors: every lane does the
+// very operations Image::blend does on its channel, so the bytes are the same.
+using Lanes = float __attribute__((vector_size(16)));
+using IntLanes = int __attribute__((vector_size(16)));
+
 inline void blend_into(uint8_t* px, Color c) {
   if (c.a <= 0) return;
+  const Lanes src = {c.r, c.g, c.b, c.a};
+  Lanes out;
   if (c.a == 1) {  // covers whatever is there: what the general case gives, without its divisions
-    for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(c[i]);
-    return;
+    out = src;
+  } else {
+    const std::array<float, 256>& f = kByteFloats;
+    const float da = f[px[3]];
+    const float a = c.a + da * (1 - c.a);
+    if (a > 0) {
+      const Lanes dst = {f[px[0]], f[px[1]], f[px[2]], 0.0f};
+      out = (src * c.a + dst * da * (1 - c.a)) / a;
+      out[3] = a;
+    } else {
+      out = Lanes{0, 0, 0, 0};
+    }
   }
-  const std::array<float, 256>& f = kByteFloats;
-  const Color d(f[px[0]], f[px[1]], f[px[2]], f[px[3]]);
-  const float a = c.a + d.a * (1 - c.a);
-  const Color out = a > 0 ? Color((glm::vec3(c.r, c.g, c.b) * c.a + glm::vec3(d.r, d.g, d.b) * d.a * (1 - c.a)) / a, a)
-                          : Color(0);
-  for (int i = 0; i < 4; ++i) px[i] = Image::to_byte(out[i]);
+  const Lanes zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+  out = out < zero ? zero : out;  // std::clamp's order of tests
+  out = one < out ? one : out;
+  const IntLanes bytes = __builtin_convertvector(out * 255.0f + 0.5f, IntLanes);
+  for (int i = 0; i < 4; ++i) px[i] = uint8_t(bytes[i]);
 }
 
 uint8_t* pixel_at(Image& img, int x, int y) {
