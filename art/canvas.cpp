@@ -426,8 +426,9 @@ void gloss(Image& img, const Shape& s, const GlossStyle& style) {
   // It follows any outline, so stars and hearts catch the light too.
   const float k = std::min(size.x, size.y) * 0.07f;
   const Shape crescent = subtract(inside, shifted(grow(s, -inset * 0.6f), Vec2(k, -k)));
-  fill(img, crescent, linear(lo + Vec2(0, size.y), with_alpha(ink::white, style.strength * 0.55f),
-                             lo + Vec2(size.x, 0) * 0.7f, with_alpha(ink::white, 0.0f)));
+  fill(img, crescent,
+       linear(lo + Vec2(0, size.y), with_alpha(ink::white, style.strength * 0.55f), lo + Vec2(size.x, 0) * 0.7f,
+              with_alpha(ink::white, 0.0f)));
   if (style.sparkle) {
     const float r = std::max(1.0f, std::min(size.x, size.y) * 0.045f);
     const Shape dot = intersect(circle(lo + size * Vec2(0.24f, 0.70f), r), inside);

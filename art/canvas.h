@@ -37,7 +37,8 @@ struct Shape {
   std::function<float(Vec2)> distance;
   Bounds bounds;
   // The kit's own shapes carry this, so painting evaluates them a row at a time
-  // without a call per pixel; shapes made from a plain function leave it empty.
+  // without a call per pixel; shapes made from a plain function leave it empty
+  // (and so must a shape whose distance is swapped for another).
   std::shared_ptr<const ShapeRows> rows;
   [[nodiscard]] float operator()(Vec2 p) const { return distance(p); }
 };
@@ -87,8 +88,8 @@ void outline(Image& img, const Shape& s, float width, Color c, float offset = 0)
 void inner_rim(Image& img, const Shape& s, float width, Color c);
 
 struct ShadowStyle {
-  Vec2 offset{0, -6};   // down, as the light is above
-  float blur = 8;       // px, about a Gaussian's two sigmas
+  Vec2 offset{0, -6};  // down, as the light is above
+  float blur = 8;      // px, about a Gaussian's two sigmas
   float opacity = 0.3f;
   Color color = ink::shadow;
 };

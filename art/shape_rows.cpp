@@ -158,7 +158,10 @@ float area_of(const Bounds& b) {
 class CombinedRows final : public ShapeRows {
  public:
   CombinedRows(Combine how, const Shape& a, const Shape& b)
-      : how_(how), a_(rows_of(a)), b_(rows_of(b)), b_first_(how == Combine::intersect && area_of(b.bounds) < area_of(a.bounds)) {}
+      : how_(how),
+        a_(rows_of(a)),
+        b_(rows_of(b)),
+        b_first_(how == Combine::intersect && area_of(b.bounds) < area_of(a.bounds)) {}
 
   void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
     std::array<float, kRowChunk> other;
@@ -205,12 +208,14 @@ class CombinedRows final : public ShapeRows {
 
 class ScaledRows final : public ShapeRows {
  public:
-  ScaledRows(std::shared_ptr<const ShapeRows> s, Vec2 origin, float scale) : s_(std::move(s)), origin_(origin), scale_(scale) {}
+  ScaledRows(std::shared_ptr<const ShapeRows> s, Vec2 origin, float scale)
+      : s_(std::move(s)), origin_(origin), scale_(scale) {}
   void eval(const float* xs, float y, int n, float lo, float hi, float* out) const override {
     std::array<float, kRowChunk> moved;
     for (int k = 0; k < n; ++k) moved[size_t(k)] = (xs[k] - origin_.x) / scale_;
     if (scale_ > 0)
-      s_->eval(moved.data(), (y - origin_.y) / scale_, n, (lo - kDistanceSlack) / scale_, (hi + kDistanceSlack) / scale_, out);
+      s_->eval(moved.data(), (y - origin_.y) / scale_, n, (lo - kDistanceSlack) / scale_,
+               (hi + kDistanceSlack) / scale_, out);
     else
       s_->eval(moved.data(), (y - origin_.y) / scale_, n, -kFar, kFar, out);
     for (int k = 0; k < n; ++k) out[k] = out[k] * scale_;
@@ -245,11 +250,13 @@ class SmoothUnionRows final : public ShapeRows {
 }  // namespace
 
 Shape make_shape(std::shared_ptr<const ShapeRows> rows, Bounds b) {
-  Shape s([rows](Vec2 p) {
-    float d;
-    rows->eval(&p.x, p.y, 1, -kFar, kFar, &d);
-    return d;
-  }, b);
+  Shape s(
+      [rows](Vec2 p) {
+        float d;
+        rows->eval(&p.x, p.y, 1, -kFar, kFar, &d);
+        return d;
+      },
+      b);
   s.rows = std::move(rows);
   return s;
 }

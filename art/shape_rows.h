@@ -60,7 +60,8 @@ enum class Combine { unite, intersect, subtract };
 [[nodiscard]] std::shared_ptr<const ShapeRows> grow_rows(std::shared_ptr<const ShapeRows> s, float px);
 [[nodiscard]] std::shared_ptr<const ShapeRows> shifted_rows(std::shared_ptr<const ShapeRows> s, Vec2 by);
 [[nodiscard]] std::shared_ptr<const ShapeRows> combined_rows(Combine how, const Shape& a, const Shape& b);
-[[nodiscard]] std::shared_ptr<const ShapeRows> scaled_rows(std::shared_ptr<const ShapeRows> s, Vec2 origin, float scale);
+[[nodiscard]] std::shared_ptr<const ShapeRows> scaled_rows(std::shared_ptr<const ShapeRows> s, Vec2 origin,
+                                                           float scale);
 [[nodiscard]] std::shared_ptr<const ShapeRows> smooth_union_rows(const Shape& a, const Shape& b, float k);
 
 // Source-over of c onto one RGBA8 pixel, the very arithmetic of Image::blend.

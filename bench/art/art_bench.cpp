@@ -45,13 +45,15 @@ engine::Image round_button(art::Candy c, shell::artwork::Glyph g) {
 
 void all_thumbnails(benchmark::State& state) {
   for (auto _ : state)
-    for (const shell::CatalogueEntry& entry : toys::game_catalogue()) benchmark::DoNotOptimize(thumbnail(entry).rgba.data());
+    for (const shell::CatalogueEntry& entry : toys::game_catalogue())
+      benchmark::DoNotOptimize(thumbnail(entry).rgba.data());
 }
 
 int register_all() {
   for (const shell::CatalogueEntry& entry : toys::game_catalogue())
-    benchmark::RegisterBenchmark(("thumbnail/" + entry.scene).c_str(), paint, [&entry] { return thumbnail(entry); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("thumbnail/" + entry.scene).c_str(), paint, [&entry] {
+      return thumbnail(entry);
+    })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("thumbnail/all", all_thumbnails)->Unit(benchmark::kMillisecond);
 
   using Painter = std::function<engine::Image()>;
@@ -60,7 +62,8 @@ int register_all() {
       {"scene/chrome spinner body 448", [] { return toys::spinner_art::body(1, toys::spinner_art::kBodyPixels); }},
       {"scene/shuriken spinner body 448",
        [] { return toys::spinner_art::body(toys::spinner_art::kDesignCount - 1, toys::spinner_art::kBodyPixels); }},
-      {"scene/pop-it board 512", [] { return toys::pop_it::paint_board_texture(toys::pop_it::board_designs()[0], 512); }},
+      {"scene/pop-it board 512",
+       [] { return toys::pop_it::paint_board_texture(toys::pop_it::board_designs()[0], 512); }},
       {"scene/bubble film",
        [] {
          const glm::vec2 film = toys::bubble_wrap_layout::film_size() * 50.0f;

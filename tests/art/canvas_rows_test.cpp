@@ -45,7 +45,8 @@ std::vector<ShapeCase> shapes() {
   return {
       {"wobbly polygon", polygon(wobbly)},
       {"rounded star", star({48, 40}, 34, 14, 5, 90, 3)},
-      {"union of grown and shifted", unite(grow(ellipse({30, 40}, {20, 9}), 2), shifted(capsule({50, 10}, {80, 60}, 6), {2, -3}))},
+      {"union of grown and shifted",
+       unite(grow(ellipse({30, 40}, {20, 9}), 2), shifted(capsule({50, 10}, {80, 60}, 6), {2, -3}))},
       {"intersection", intersect(ring({48, 40}, 26, 10), rounded_rect({60, 52}, {30, 20}, 8))},
       {"subtraction", subtract(heart({48, 40}, 70), circle({40, 46}, 12))},
       {"scaled", scaled(regular_polygon({0, 0}, 1, 6, 90, 0.1f), {48, 40}, 33)},
@@ -69,17 +70,20 @@ TEST(CanvasRows, PaintersGiveThePicturesOfTheirPlainDefinitions) {
 
     Image rimmed(96, 80, with_alpha(ink::slate, 0.5f));
     inner_rim(rimmed, k.shape, 5, c);
-    EXPECT_EQ(rimmed.rgba, plainly(k.shape, c, 2, [](float d) {
-                             const float t = std::clamp(-d / 5.0f, 0.0f, 1.0f);
-                             return cover(d) * (1 - t) * (1 - t);
-                           }).rgba)
+    EXPECT_EQ(rimmed.rgba, plainly(k.shape, c, 2,
+                                   [](float d) {
+                                     const float t = std::clamp(-d / 5.0f, 0.0f, 1.0f);
+                                     return cover(d) * (1 - t) * (1 - t);
+                                   })
+                               .rgba)
         << "inner rim";
 
     // Rows longer than one stretch give what each point gives.
     std::vector<float> xs, d(200);
     for (int i = 0; i < 200; ++i) xs.push_back(-20.0f + float(i) * 0.7f);
     row_distances(k.shape, xs.data(), 37.25f, 200, d.data());
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(d[size_t(i)], k.shape(Vec2(xs[size_t(i)], 37.25f))) << "at x " << xs[size_t(i)];
+    for (int i = 0; i < 200; ++i)
+      ASSERT_EQ(d[size_t(i)], k.shape(Vec2(xs[size_t(i)], 37.25f))) << "at x " << xs[size_t(i)];
   }
 }
 

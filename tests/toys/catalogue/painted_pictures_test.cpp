@@ -57,8 +57,9 @@ void expect_held(const std::string& name, const engine::Image& img, uint64_t exp
 
 // The thumbnails as the menu asks for them (before its rounded corners).
 const Held thumbnails[] = {
-    {"HydraulicPress", 0x83cf382da61068acull}, {"PopIt", 0x42e4071f244c700bull},       {"BubbleWrap", 0x827cf58f71315de0ull},
-    {"FidgetSpinners", 0x4826ee0430f92b05ull}, {"SoapCutting", 0x9644403b57d7c2a7ull}, {"LightSaber", 0xb0002a2aae9ccfe6ull},
+    {"HydraulicPress", 0x83cf382da61068acull}, {"PopIt", 0x42e4071f244c700bull},
+    {"BubbleWrap", 0x827cf58f71315de0ull},     {"FidgetSpinners", 0x4826ee0430f92b05ull},
+    {"SoapCutting", 0x9644403b57d7c2a7ull},    {"LightSaber", 0xb0002a2aae9ccfe6ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
@@ -91,9 +92,17 @@ TEST(PaintedPictures, ArtKitFinishesAreUnchanged) {
   expect_all_held({
       {"glossy circle", [&] { return circle_sprite(96, pink); }, 0xeefb135974f335f2ull},
       {"metal star", [&] { return star_sprite(110, 5, 0.5f, blue, {Finish::metal}); }, 0xb63c7a289d7b8259ull},
-      {"glass heart, outlined", [&] { return heart_sprite(90, pink, {Finish::glass, true, 3, ink::plum}); }, 0x8c53bc8e4a4b2a72ull},
+      {"glass heart, outlined",
+       [&] {
+         return heart_sprite(90, pink, {Finish::glass, true, 3, ink::plum});
+       },
+       0x8c53bc8e4a4b2a72ull},
       {"matte hexagon", [&] { return polygon_sprite(80, 6, blue, {Finish::matte}); }, 0x63697a7eb533a1c4ull},
-      {"flat ring", [&] { return ring_sprite(70, 18, pink, {Finish::flat, false}); }, 0x8738d3f8d273c443ull},
+      {"flat ring",
+       [&] {
+         return ring_sprite(70, 18, pink, {Finish::flat, false});
+       },
+       0x8738d3f8d273c443ull},
       {"pressed button", [&] { return glossy_button(200, 80, blue, true); }, 0xaac5c952250e9474ull},
       {"card", [] { return card_image(150, 110); }, 0x4083c847323049bfull},
       {"contact shadow", [] { return soft_shadow_image(96, 64); }, 0x32486544339e10c3ull},
@@ -111,8 +120,10 @@ TEST(PaintedPictures, ScenePicturesAreUnchanged) {
       {"popped bubble", [] { return bubble_art::popped_image(146, 7); }, 0xcc35041f6d098efcull},
       {"film", [&] { return bubble_art::film_image(int(film.x), int(film.y), 24, 30); }, 0x498d78fe9be02cfcull},
       {"spinner body", [] { return spinner_art::body(0, 224); }, 0xa3255dd931de01c7ull},
-      {"shuriken spinner body", [] { return spinner_art::body(spinner_art::kDesignCount - 1, 224); }, 0x57126cb4ff7ae83dull},
-      {"pop-it board", [] { return pop_it::paint_board_texture(pop_it::board_designs()[0], 256); }, 0x104db7a52d0117ceull},
+      {"shuriken spinner body", [] { return spinner_art::body(spinner_art::kDesignCount - 1, 224); },
+       0x57126cb4ff7ae83dull},
+      {"pop-it board", [] { return pop_it::paint_board_texture(pop_it::board_designs()[0], 256); },
+       0x104db7a52d0117ceull},
       {"saber card", [] { return saber_art::design_card(150); }, 0x719f9ac625de98acull},
       {"ignition button", [] { return saber_art::ignition_button(250, false); }, 0x81b9efac4ac5282aull},
       {"colour wheel", [] { return saber_art::color_wheel_button(150); }, 0x4b07804d8eb0babfull},
@@ -130,8 +141,10 @@ TEST(PaintedPictures, ShellArtIsUnchanged) {
       {"pill", [&] { return pixels(shell_art.pill(::art::Candy::green)); }, 0x5ef2c442876809c0ull},
       {"badge new", [&] { return pixels(shell_art.badge_new()); }, 0x9c8ae9c04ad6c359ull},
       {"badge ad", [&] { return pixels(shell_art.badge_ad()); }, 0x83a4af85bbcaa37aull},
-      {"gear button", [&] { return pixels(shell_art.round_button(::art::Candy::blue, Glyph::gear)); }, 0xe81b79d3747613e6ull},
-      {"sound button", [&] { return pixels(shell_art.round_button(::art::Candy::pink, Glyph::sound)); }, 0x49f2747c6288962cull},
+      {"gear button", [&] { return pixels(shell_art.round_button(::art::Candy::blue, Glyph::gear)); },
+       0xe81b79d3747613e6ull},
+      {"sound button", [&] { return pixels(shell_art.round_button(::art::Candy::pink, Glyph::sound)); },
+       0x49f2747c6288962cull},
       {"switch on", [&] { return pixels(shell_art.switch_image(true)); }, 0xbfae7b9b41332babull},
       {"logo", [&] { return pixels(shell_art.logo()); }, 0x441a6adaf1185b2bull},
       {"shine", [&] { return pixels(shell_art.shine()); }, 0x4012fdfdf329bcf8ull},
