@@ -10,6 +10,7 @@
 //   fill(img, ball, radial({48, 84}, 70, tone.highlight, tone.base));
 //   gloss(img, ball, {});
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "art/palette.h"
@@ -27,9 +28,18 @@ struct Bounds {
   [[nodiscard]] Bounds grown(float px) const { return {min - Vec2(px), max + Vec2(px)}; }
 };
 
+// Evaluates a shape's distance along a stretch of a row at once (art/shape_rows.h).
+class ShapeRows;
+
 struct Shape {
+  Shape() = default;
+  Shape(std::function<float(Vec2)> d, Bounds b) : distance(std::move(d)), bounds(b) {}
   std::function<float(Vec2)> distance;
   Bounds bounds;
+  // The kit's own shapes carry this, so painting evaluates them a row at a time
+  // without a call per pixel; shapes made from a plain function leave it empty
+  // (and so must a shape whose distance is swapped for another).
+  std::shared_ptr<const ShapeRows> rows;
   [[nodiscard]] float operator()(Vec2 p) const { return distance(p); }
 };
 
@@ -52,6 +62,14 @@ struct Shape {
 [[nodiscard]] Shape unite(Shape a, Shape b);
 [[nodiscard]] Shape intersect(Shape a, Shape b);
 [[nodiscard]] Shape subtract(Shape a, Shape b);
+// The shape drawn `scale` times its size, its origin moved to `origin`.
+[[nodiscard]] Shape scaled(Shape s, Vec2 origin, float scale);
+// A union whose seams are filleted by k pixels (k <= 0: the plain union).
+[[nodiscard]] Shape smooth_unite(Shape a, Shape b, float k);
+
+// The shape's distances at (xs[i], y) for i < n, as s(p) gives them, worked
+// out a stretch of the row at a time.
+void row_distances(const Shape& s, const float* xs, float y, int n, float* out);
 
 // --- Paints ---
 using Paint = std::function<engine::Color(Vec2)>;
@@ -70,13 +88,16 @@ void outline(Image& img, const Shape& s, float width, Color c, float offset = 0)
 void inner_rim(Image& img, const Shape& s, float width, Color c);
 
 struct ShadowStyle {
-  Vec2 offset{0, -6};   // down, as the light is above
-  float blur = 8;       // px, about a Gaussian's two sigmas
+  Vec2 offset{0, -6};  // down, as the light is above
+  float blur = 8;      // px, about a Gaussian's two sigmas
   float opacity = 0.3f;
   Color color = ink::shadow;
 };
 // The shape's blurred silhouette, under whatever is drawn next.
 void soft_shadow(Image& img, const Shape& s, const ShadowStyle& style);
+// The same shadow alone, on a transparent picture of just the pixels it
+// reaches; `at` is where that picture's pixel (0, 0) falls on the canvas.
+[[nodiscard]] Image soft_shadow_layer(const Shape& s, const ShadowStyle& style, glm::ivec2& at);
 
 struct GlossStyle {
   float strength = 0.6f;  // alpha of the highlight at its brightest

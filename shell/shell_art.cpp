@@ -147,15 +147,19 @@ void glyph(Image& img, Glyph g, Color c, glm::vec2 origin, float size) {
 void round_corners(Image& img, float radius) {
   const Vec2 half = centre_of(img);
   const Shape keep = ::art::rounded_rect(half, half, radius);
-  for (int y = 0; y < img.height; ++y)
+  std::vector<float> xs(static_cast<size_t>(std::max(img.width, 0))), row(xs.size());
+  for (int x = 0; x < img.width; ++x) xs[size_t(x)] = float(x) + 0.5f;
+  for (int y = 0; y < img.height; ++y) {
+    ::art::row_distances(keep, xs.data(), float(y) + 0.5f, img.width, row.data());
     for (int x = 0; x < img.width; ++x) {
-      const float d = keep(Vec2(float(x) + 0.5f, float(y) + 0.5f));
+      const float d = row[size_t(x)];
       const float k = std::clamp(0.5f - d, 0.0f, 1.0f);
       if (k >= 1) continue;
       Color px = img.get(x, y);
       px.a *= k;
       img.set(x, y, px);
     }
+  }
 }
 
 engine::SpritePtr make_sprite(Image img, std::string name, glm::vec4 border) {

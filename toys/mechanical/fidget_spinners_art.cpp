@@ -58,14 +58,7 @@ const Design& design_of(int i) {
 
 // A union whose seams are filleted by k pixels.
 Shape smooth_union(const Shape& a, const Shape& b, float k) {
-  if (k <= 0) return art::unite(a, b);
-  art::Bounds bounds{glm::min(a.bounds.min, b.bounds.min), glm::max(a.bounds.max, b.bounds.max)};
-  return Shape{[a, b, k](Vec2 p) {
-                 const float da = a(p), db = b(p);
-                 const float h = std::clamp(0.5f + 0.5f * (db - da) / k, 0.0f, 1.0f);
-                 return db * (1 - h) + da * h - k * h * (1 - h);
-               },
-               bounds};
+  return art::smooth_unite(a, b, k);
 }
 
 // The shape's distances sampled once on a grid of `step` pixels and read back
@@ -75,9 +68,9 @@ Shape baked(const Shape& s, float margin, float step) {
   const art::Bounds b = s.bounds.grown(margin);
   const int w = int(std::ceil(b.size().x / step)) + 2, h = int(std::ceil(b.size().y / step)) + 2;
   auto grid = std::make_shared<std::vector<float>>(size_t(w) * size_t(h));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      (*grid)[size_t(y) * size_t(w) + size_t(x)] = s(b.min + Vec2(float(x), float(y)) * step);
+  std::vector<float> xs(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) xs[size_t(x)] = b.min.x + float(x) * step;
+  for (int y = 0; y < h; ++y) art::row_distances(s, xs.data(), b.min.y + float(y) * step, w, &(*grid)[size_t(y) * size_t(w)]);
   const Vec2 origin = b.min;
   return Shape{[grid, origin, step, w, h](Vec2 p) {
                  const float fx = (p.x - origin.x) / step, fy = (p.y - origin.y) / step;

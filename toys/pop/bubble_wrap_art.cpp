@@ -96,12 +96,13 @@ std::vector<Vec2> wobbly_ring(Vec2 c, float r, float wobble, Dice& dice) {
 // A soft shadow of `caster` that stays outside `keep_clear`, so a clear body
 // laid on top of it does not look murky in the middle.
 void shadow_outside(Image& img, const Shape& caster, const Shape& keep_clear, const art::ShadowStyle& style) {
-  Image layer(img.width, img.height);
-  art::soft_shadow(layer, caster, style);
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x) {
-      Color c = layer.get(x, y);
+  glm::ivec2 at;
+  const Image layer = art::soft_shadow_layer(caster, style, at);
+  for (int ly = std::max(0, -at.y); ly < std::min(layer.height, img.height - at.y); ++ly)
+    for (int lx = std::max(0, -at.x); lx < std::min(layer.width, img.width - at.x); ++lx) {
+      Color c = layer.get(lx, ly);
       if (c.a <= 0) continue;
+      const int x = at.x + lx, y = at.y + ly;
       const float inside = std::clamp(0.5f - keep_clear(Vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
       c.a *= 1 - 0.9f * inside;
       img.blend(x, y, c);

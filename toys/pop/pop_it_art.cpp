@@ -30,8 +30,7 @@ Vec2 polar(float radius, float degrees, Vec2 around = Vec2(0.0f)) {
 
 // The shape as drawn at `scale` pixels per design unit around `centre`.
 Shape to_pixels(const Shape& s, Vec2 centre, float scale) {
-  return {[d = s.distance, centre, scale](Vec2 p) { return d((p - centre) / scale) * scale; },
-          {centre + s.bounds.min * scale, centre + s.bounds.max * scale}};
+  return art::scaled(s, centre, scale);
 }
 
 // Five rows of five, each row a candy colour, on a rainbow-striped board.
@@ -48,7 +47,9 @@ BoardDesign rainbow_square() {
     for (int c = 0; c < 5; ++c)
       d.bubbles.push_back({{pitch * float(c - 2), pitch * float(2 - r)}, art::lighten(rows[r], 0.06f)});
   d.plate = [band](Vec2 p) { return rows[band(p.y)]; };
-  d.rim = [band](Vec2 p) { return art::darken(rows[band(p.y)], 0.06f); };
+  static const Color rims[5] = {art::darken(rows[0], 0.06f), art::darken(rows[1], 0.06f), art::darken(rows[2], 0.06f),
+                                art::darken(rows[3], 0.06f), art::darken(rows[4], 0.06f)};
+  d.rim = [band](Vec2 p) { return rims[band(p.y)]; };
   return d;
 }
 
