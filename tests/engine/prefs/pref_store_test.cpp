@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -210,12 +211,17 @@ TEST(PrefStore, AFailedSaveIsLoggedOnceAndRetriedAfterTheNextChange) {
 }
 
 // A file writer the test holds up: each write waits on the writer thread until released, then
-// records the value of "k" it carried and writes for real.
+// records the value of "k" it carried and writes for real. A write on the test's own thread is
+// never held (the test would wait for itself) but counted, and fails the test.
 class HeldWrites {
  public:
   StoreWriter::WriteFile writer() {
     return [this](const std::filesystem::path& file, std::string_view text, std::string& error) {
       std::unique_lock lock(mutex_);
+      if (std::this_thread::get_id() == test_thread_) {
+        ADD_FAILURE() << "a write ran on the frame's thread";
+        return write_file_atomically(file, text, error);
+      }
       ++started_;
       changed_.notify_all();
       changed_.wait(lock, [&] { return released_ > 0; });
@@ -241,6 +247,7 @@ class HeldWrites {
   }
 
  private:
+  const std::thread::id test_thread_ = std::this_thread::get_id();
   std::mutex mutex_;
   std::condition_variable changed_;
   int started_ = 0, released_ = 0;
