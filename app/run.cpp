@@ -154,8 +154,8 @@ int report(int code, const std::string& reason) {
 }
 
 int run(const Options& o) {
-  SceneTrace trace;          // outlives the engine, which keeps its listener
-  ScratchFolder tour_store;  // outlives the engine, which may write its store last
+  SceneTrace trace;                 // outlives the engine, which keeps its listener
+  ScratchFolder tour_store;         // outlives the engine, which may write its store last
   engine::DataDirLock folder_lock;  // held until the engine has written its stores last
   engine::Engine e;
   register_scenes(e);
@@ -238,8 +238,8 @@ int run(const Options& o) {
   TimedInput input(std::move(actions), o.monkey_seed);
   e.load_scene_now(scene);
 
-  const LoopResult result = run_frames(e, frontend, input, limits_for(o, headless, input.has_script()), o.fps,
-                                        !o.screenshot.empty());
+  const LoopResult result =
+      run_frames(e, frontend, input, limits_for(o, headless, input.has_script()), o.fps, !o.screenshot.empty());
   if (!result.ok) return report(exit_failure, result.reason);
   if (!o.screenshot.empty()) {
     std::string error;

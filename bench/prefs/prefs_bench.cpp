@@ -24,7 +24,8 @@ class BigStore {
     dir_ = ::mkdtemp(pattern.data());
     engine::PrefStore s;
     s.open(dir_);
-    for (int i = 0; i < big_entries; ++i) s.set_string("slime" + std::to_string(i), std::string(entry_bytes, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < big_entries; ++i)
+      s.set_string("slime" + std::to_string(i), std::string(entry_bytes, static_cast<char>('a' + i % 26)));
     (void)s.save();
   }
   ~BigStore() {
@@ -48,7 +49,8 @@ void frames_with_a_change(benchmark::State& state, Flush flush) {
     const auto start = std::chrono::steady_clock::now();
     s.set_float("Volume", static_cast<float>(++frame % 100) / 100.f);  // a slider being dragged
     flush(s);
-    worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    worst =
+        std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   s.wait_for_writes();
   state.counters["worst_ms"] = worst;

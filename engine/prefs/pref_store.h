@@ -104,10 +104,10 @@ class PrefStore {
   StoreWriter writer_;
   bool open_ = false;
   bool dirty_ = false;
-  bool saves_off_ = false;     // the file could not be read: never write over it
-  bool save_failing_ = false;  // saves fail: log nothing more until one succeeds
-  bool retry_waits_ = false;   // flush_if_dirty waits for a change before trying again
-  unsigned changes_ = 0;          // counts changes, so a failed write knows whether newer ones wait
+  bool saves_off_ = false;         // the file could not be read: never write over it
+  bool save_failing_ = false;      // saves fail: log nothing more until one succeeds
+  bool retry_waits_ = false;       // flush_if_dirty waits for a change before trying again
+  unsigned changes_ = 0;           // counts changes, so a failed write knows whether newer ones wait
   unsigned changes_in_write_ = 0;  // changes_ when the write in flight was started
 };
 

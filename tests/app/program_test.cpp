@@ -161,9 +161,8 @@ TEST_F(Program, DeviceOptionsAndTheSeedReachTheGame) {
     const auto lines = json_lines(r.out);
     return lines.empty() ? json() : lines.front();
   };
-  const json told = start_line(
-      run({"--headless", "--scene", "Probe", "--frames", "2", "--memory-mb", "512", "--offline", "--seed", "7",
-           "--assets-dir", file("plans")}));
+  const json told = start_line(run({"--headless", "--scene", "Probe", "--frames", "2", "--memory-mb", "512",
+                                    "--offline", "--seed", "7", "--assets-dir", file("plans")}));
   EXPECT_EQ(told["memory_mb"], 512);
   EXPECT_EQ(told["assets"], file("plans"));
   EXPECT_EQ(told["reachability"], "not_reachable");
@@ -213,8 +212,8 @@ TEST_F(Program, ScriptTouchesAndTiltReachTheInputAtTheirTimes) {
 }
 
 TEST_F(Program, MonkeyStormsTheWholeRunOnItsOwnFingers) {
-  const AppResult r = run({"--headless", "--scene", "Probe", "--monkey", "3", "--seconds", "3", "--trace",
-                           file("t.jsonl")});
+  const AppResult r =
+      run({"--headless", "--scene", "Probe", "--monkey", "3", "--seconds", "3", "--trace", file("t.jsonl")});
   ASSERT_EQ(r.status, 0) << r.err;
   // The storm may press the overlay's home or next button and leave the probe:
   // it must have kept going until then, or to the end.

@@ -1,4 +1,6 @@
 // <data-dir>/ad_settings.json as the game reads it at start, from a folder of the target's own.
+#include "ads/ad_settings.h"
+
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "ads/ad_settings.h"
 #include "engine/core/log.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // The JSON data files the toys read into records (a level plan and a record of every field
 // kind), in both flavours: every field required, and missing fields kept at their defaults.
+#include "engine/resources/json_record.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/resources/json_record.h"
 
 namespace {
 

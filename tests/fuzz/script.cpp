@@ -1,10 +1,10 @@
 // The timed input script of --script, parsed and, when it is short, played to its end.
+#include "app/script.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "app/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   app::ParsedScript parsed = app::parse_script(std::string(reinterpret_cast<const char*>(data), size));

@@ -32,7 +32,8 @@ const Damage damages[] = {
     {"empty file", "", {}},
     {"truncated", R"({"a": {"t": "i", "v": 1)", {}},
     {"cut short in the last entry", "{\n\"a\":{\"t\":\"i\",\"v\":1},\n\"b\":{\"t\":\"s\",\"v\":\"tw", {{"a", 1}}},
-    {"cut short at a line end", "{\n\"a\":{\"t\":\"i\",\"v\":1},\n\"b\":{\"t\":\"f\",\"v\":0.5},\n",
+    {"cut short at a line end",
+     "{\n\"a\":{\"t\":\"i\",\"v\":1},\n\"b\":{\"t\":\"f\",\"v\":0.5},\n",
      {{"a", 1}, {"b", 0.5f}}},
     {"not an object", "[1, 2, 3]", {}},
     {"bare value entry", R"({"a": 5, "b": {"t": "i", "v": 2}})", {{"b", 2}}},
@@ -97,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStore, testing::ValuesIn(damages),
                          });
 
 TEST(DamagedStoreLines, OneBadByteAnywhereCostsAtMostTheEntryOnItsLine) {
-  PrefMap values{{"Fidgets4", 1}, {"Volume", 0.25f}, {"caf\xc3\xa9", std::string("x\ny")}, {"Spinners2", 1},
-                 {"last", -3}};
+  PrefMap values{
+      {"Fidgets4", 1}, {"Volume", 0.25f}, {"caf\xc3\xa9", std::string("x\ny")}, {"Spinners2", 1}, {"last", -3}};
   const std::string text = encode_prefs(values);
   for (size_t at = 0; at < text.size(); ++at) {
     std::string damaged = text;
@@ -151,7 +152,8 @@ TEST(UnreadableStore, IsLeftInPlaceSaidOnceAndNeverOverwritten) {
          fs::permissions(file, fs::perms::none);
          return ::geteuid() != 0;  // permissions do not stop root
        }},
-      {"a link that loops", [](const fs::path& file) {
+      {"a link that loops",
+       [](const fs::path& file) {
          fs::create_symlink(file.filename(), file);
          return true;
        }},

@@ -5,13 +5,13 @@
 
 #include <bit>
 #include <cfloat>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/durable_file.h"
