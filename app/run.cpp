@@ -27,6 +27,7 @@
 #include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/prefs/data_dir.h"
+#include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/resources/resources.h"
 #include "engine/resources/small_file.h"
@@ -161,8 +162,9 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
       art::finish_art_writes();
     }
   } art_work;
-  SceneTrace trace;          // outlives the engine, which keeps its listener
-  ScratchFolder tour_store;  // outlives the engine, which may write its store last
+  SceneTrace trace;                 // outlives the engine, which keeps its listener
+  ScratchFolder tour_store;         // outlives the engine, which may write its store last
+  engine::DataDirLock folder_lock;  // held until the engine has written its stores last
   engine::Engine e;
   register_scenes(e);
   if (after_scenes) after_scenes(e);
@@ -180,8 +182,9 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
   if (o.assets_dir) engine::Resources::set_root(*o.assets_dir);
   art::provide_house_assets();
   if (o.dump_prefs) {
-    std::printf("%s\n", prefs_as_json(data_dir).c_str());
-    return 0;
+    const PrefsDump dump = dump_prefs(data_dir);
+    std::printf("%s\n", dump.json.c_str());
+    return dump.problem.empty() ? 0 : report(exit_failure, dump.problem);
   }
 
   const std::string scene = o.scene.empty() ? std::string(first_scene) : o.scene;
@@ -233,6 +236,11 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
 
   if (o.seed || touring) engine::Random::seed(o.seed.value_or(default_tour_seed));
   describe_device(e, o, headless);
+  // One process per data folder: a second one would overwrite what the first stores.
+  if (std::string why; folder_lock.acquire(store, why) == engine::DataDirLock::Result::taken)
+    return report(exit_failure, why + "; not starting a second one on it");
+  else if (!folder_lock.held())
+    engine::Log::warning("app", why);  // the stores say themselves whether they can save
   e.service<engine::Prefs>().open(store);
   configure_remote_config(e, o);
   if (sdk::AdMode mode{}; ads::parse_ad_mode(o.ads, mode)) ads::set_ad_mode(e, mode);

@@ -81,7 +81,7 @@ ReadStatus read_whole_file(const std::filesystem::path& file, std::string& out, 
   if (::stat(file.c_str(), &st) != 0) {
     if (errno == ENOENT) return ReadStatus::missing;
     error = errno_text("stat");
-    return ReadStatus::failed;
+    return ReadStatus::unreadable;
   }
   if (!S_ISREG(st.st_mode)) {
     error = S_ISDIR(st.st_mode) ? "a folder is in its place" : "not a regular file";
@@ -94,7 +94,7 @@ ReadStatus read_whole_file(const std::filesystem::path& file, std::string& out, 
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = errno_text("open");
-    return ReadStatus::failed;
+    return ReadStatus::unreadable;
   }
   char buf[16384];
   for (;;) {
@@ -104,7 +104,7 @@ ReadStatus read_whole_file(const std::filesystem::path& file, std::string& out, 
       error = errno_text("read");
       ::close(fd);
       out.clear();
-      return ReadStatus::failed;
+      return ReadStatus::unreadable;
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));

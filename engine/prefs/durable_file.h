@@ -12,9 +12,10 @@ namespace engine {
 [[nodiscard]] bool write_file_atomically(const std::filesystem::path& target, std::string_view contents,
                                          std::string& error);
 
-enum class ReadStatus { ok, missing, failed };
-// Reads a regular file whole. Anything else in its place (a folder, a pipe) is a failure,
-// and so is a file too large to be what we wrote.
+// failed: what is in the file's place is no file of ours (a folder, a pipe, a file too large
+// to be what we wrote); unreadable: the file could not be read (permissions, the disk).
+enum class ReadStatus { ok, missing, failed, unreadable };
+// Reads a regular file whole.
 [[nodiscard]] ReadStatus read_whole_file(const std::filesystem::path& file, std::string& out, std::string& error);
 
 // Moves a file (or whatever sits at its path) to "<path>.damaged-<n>" with the first free n.

@@ -108,27 +108,85 @@ std::string encode_prefs(const PrefMap& values) {
   return text;
 }
 
-bool decode_prefs(std::string_view text, PrefMap& out, std::string& error) {
-  out.clear();
-  json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    error = text.empty() ? "the file is empty" : "not valid JSON";
-    return false;
-  }
-  if (!root.is_object()) {
-    error = "not a JSON object";
-    return false;
-  }
-  for (const auto& [key, entry] : root.items()) {
+namespace {
+
+// At most this much of a key goes into a note: the text is outside input.
+constexpr size_t quoted_key_limit = 40;
+
+std::string short_quoted(const std::string& key) {
+  if (key.size() <= quoted_key_limit) return quoted(key);
+  return quoted(key.substr(0, quoted_key_limit)) + "...";
+}
+
+void take_entries(const json& object, DecodedPrefs& out, const std::string& where) {
+  for (const auto& [key, entry] : object.items()) {
     PrefValue v;
     if (!decode_entry(entry, v)) {
-      error = "bad entry for key " + quoted(key);
-      out.clear();
-      return false;
+      out.faults.push_back(where + "bad entry for key " + short_quoted(key));
+      ++out.dropped;
+      continue;
     }
-    out.emplace(key, std::move(v));
+    out.values.insert_or_assign(key, std::move(v));
   }
-  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// One line of the written form: "{", "key":{entry}, or "}", with its comma. The first and last
+// lines may share theirs with an entry.
+json parse_line(std::string_view line) {
+  line = trimmed(line);
+  if (line.ends_with(',')) line.remove_suffix(1);
+  if (line.starts_with('{')) line.remove_prefix(1);
+  std::string body = "{" + std::string(line) + "}";
+  json j = json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() && line.ends_with('}')) {
+    body.erase(body.size() - 2, 1);  // the store's own closing brace
+    j = json::parse(body, nullptr, false);
+  }
+  return j;
+}
+
+void decode_by_line(std::string_view text, DecodedPrefs& out) {
+  size_t number = 0;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (trimmed(line).empty()) continue;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    const json j = parse_line(line);
+    if (!j.is_object()) {
+      out.faults.push_back(where + "not valid JSON");
+      ++out.dropped;
+      continue;
+    }
+    take_entries(j, out, where);
+  }
+  // Every line read, yet the whole did not: cut short at a line's end, or pieces of two stores.
+  if (out.faults.empty()) out.faults.push_back("not one whole JSON object");
+}
+
+}  // namespace
+
+DecodedPrefs decode_prefs(std::string_view text) {
+  DecodedPrefs out;
+  if (trimmed(text).empty()) {
+    out.faults.push_back("the file is empty");
+    return out;
+  }
+  const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (root.is_object())
+    take_entries(root, out, "");
+  else
+    decode_by_line(text, out);
+  return out;
 }
 
 }  // namespace engine

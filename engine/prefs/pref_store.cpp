@@ -25,16 +25,63 @@ const T* find_as(const PrefMap& values, std::string_view key) {
   return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+// At most this many faults are named in the log line; the rest are counted.
+constexpr size_t faults_named = 3;
+
+std::string describe(const DecodedPrefs& d) {
+  std::string text = std::to_string(d.dropped) + (d.dropped == 1 ? " entry" : " entries") + " dropped (";
+  for (size_t i = 0; i < d.faults.size() && i < faults_named; ++i) text += (i ? "; " : "") + d.faults[i];
+  if (d.faults.size() > faults_named) text += "; " + std::to_string(d.faults.size() - faults_named) + " more";
+  return text + "), " + std::to_string(d.values.size()) + " kept";
+}
+
 }  // namespace
 
+StoreFileRead read_store_file(const std::filesystem::path& file) {
+  StoreFileRead out;
+  std::string text, error;
+  switch (read_whole_file(file, text, error)) {
+    case ReadStatus::missing:
+      return out;
+    case ReadStatus::unreadable:
+      out.status = StoreFileRead::Status::unreadable;
+      out.problem = "cannot be read (" + error + ")";
+      return out;
+    case ReadStatus::failed:
+      out.status = StoreFileRead::Status::damaged;
+      out.problem = "is not a store (" + error + ")";
+      return out;
+    case ReadStatus::ok:
+      break;
+  }
+  DecodedPrefs decoded = decode_prefs(text);
+  if (decoded.whole()) {
+    out.status = StoreFileRead::Status::whole;
+  } else {
+    out.status = StoreFileRead::Status::damaged;
+    out.problem = "is damaged: " + describe(decoded);
+  }
+  out.values = std::move(decoded.values);
+  return out;
+}
+
+nlohmann::json prefs_as_json_object(const PrefMap& values) {
+  auto out = nlohmann::json::object();
+  for (const auto& entry : values) std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
+  return out;
+}
+
 PrefStore::~PrefStore() {
-  flush_if_dirty();
+  wait_for_writes();
+  if (open_ && dirty_ && !retry_waits_) save();
 }
 
 PrefStore::OpenResult PrefStore::open(const std::filesystem::path& dir, std::string_view file_name) {
+  wait_for_writes();
   if (open_ && dirty_) save();
   values_.clear();
   dirty_ = false;
+  saves_off_ = false;
   save_failing_ = false;
   retry_waits_ = false;
   open_ = true;
@@ -48,29 +95,35 @@ PrefStore::OpenResult PrefStore::open(const std::filesystem::path& dir, std::str
     return OpenResult::damaged;
   }
   remove_stale_temps(file_);
-  std::string text, error;
-  switch (read_whole_file(file_, text, error)) {
-    case ReadStatus::missing:
+  StoreFileRead read = read_store_file(file_);
+  switch (read.status) {
+    case StoreFileRead::Status::missing:
       return OpenResult::fresh;
-    case ReadStatus::failed:
-      start_on_defaults("cannot be read: " + error);
-      return OpenResult::damaged;
-    case ReadStatus::ok:
+    case StoreFileRead::Status::whole:
+      values_ = std::move(read.values);
+      return OpenResult::loaded;
+    case StoreFileRead::Status::unreadable:
+      // Not damage: the store may be whole behind the permissions. Writing would replace it.
+      saves_off_ = true;
+      Log::error(tag, file_.string() + " " + read.problem +
+                          "; left as it is; this run starts on defaults and saves no preferences");
+      return OpenResult::unreadable;
+    case StoreFileRead::Status::damaged:
       break;
   }
-  if (!decode_prefs(text, values_, error)) {
-    start_on_defaults("is damaged: " + error);
-    return OpenResult::damaged;
-  }
-  return OpenResult::loaded;
+  values_ = std::move(read.values);
+  keep_aside(read.problem);
+  // What was kept is on disk nowhere now: the next flush writes it.
+  if (!values_.empty()) changed();
+  return OpenResult::damaged;
 }
 
-void PrefStore::start_on_defaults(const std::string& reason) {
-  values_.clear();
+void PrefStore::keep_aside(const std::string& reason) {
   std::string error;
   auto aside = move_aside(file_, error);
   std::string where = aside.empty() ? "could not move it aside (" + error + ")" : "kept as " + aside.string();
-  Log::warning(tag, file_.string() + " " + reason + "; " + where + "; starting on defaults");
+  Log::warning(tag, file_.string() + " " + reason + "; " + where +
+                        (values_.empty() ? "; starting on defaults" : "; going on with what was kept"));
 }
 
 int PrefStore::get_int(std::string_view key, int default_value) const {
@@ -128,30 +181,49 @@ void PrefStore::delete_all() {
 void PrefStore::changed() {
   dirty_ = true;
   retry_waits_ = false;
+  ++changes_;
+}
+
+void PrefStore::take_outcome(const StoreWriter::Outcome& outcome) {
+  if (outcome.ok) {
+    save_failing_ = false;
+    return;
+  }
+  if (!save_failing_) Log::warning(tag, "cannot save " + file_.string() + ": " + outcome.error);
+  save_failing_ = true;
+  dirty_ = true;  // what that write held is not on disk
+  // Retry when something changed since; otherwise wait for a change, as after a failed save().
+  if (changes_ == changes_in_write_) retry_waits_ = true;
 }
 
 bool PrefStore::save() {
-  if (!open_) return false;
-  std::string error;
-  if (write_file_atomically(file_, encode_prefs(values_), error)) {
-    dirty_ = false;
-    save_failing_ = false;
-    return true;
-  }
-  if (!save_failing_) Log::warning(tag, "cannot save " + file_.string() + ": " + error);
-  save_failing_ = true;
-  retry_waits_ = true;
-  return false;
+  if (!open_ || saves_off_) return false;
+  wait_for_writes();
+  writer_.start(file_, values_);
+  changes_in_write_ = changes_;
+  dirty_ = false;
+  const StoreWriter::Outcome outcome = writer_.wait();
+  take_outcome(outcome);
+  return outcome.ok;
 }
 
 void PrefStore::flush_if_dirty() {
-  if (open_ && dirty_ && !retry_waits_) save();
+  if (writer_.busy()) {
+    if (auto outcome = writer_.poll()) take_outcome(*outcome);
+    if (writer_.busy()) return;
+  }
+  if (!open_ || saves_off_ || !dirty_ || retry_waits_) return;
+  writer_.start(file_, values_);
+  changes_in_write_ = changes_;
+  dirty_ = false;
+}
+
+void PrefStore::wait_for_writes() {
+  if (writer_.busy()) take_outcome(writer_.wait());
 }
 
 nlohmann::json PrefStore::to_json_object() const {
-  auto out = nlohmann::json::object();
-  for (const auto& entry : values_) std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
-  return out;
+  return prefs_as_json_object(values_);
 }
 
 }  // namespace engine

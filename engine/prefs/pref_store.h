@@ -2,22 +2,45 @@
 // A durable key-value store of int, float and string preferences in one JSON file.
 //
 // When it writes: set_* and delete_* change memory and mark the store dirty; nothing touches the
-// disk until save() (always writes), flush_if_dirty() (writes when dirty; the Prefs service calls
-// it at the end of every frame, so one frame's changes land together and a crash loses at most
-// the frame in progress) or the destructor (writes when dirty). Every write replaces the file
-// atomically, so the file on disk is always a complete store.
+// disk until save() (writes now and waits), flush_if_dirty() (when dirty, hands a snapshot to the
+// store's writer thread and returns at once; the Prefs service calls it at the end of every
+// frame) or the destructor (finishes what is in flight, then writes what is left). While a write
+// is in flight, flushes wait for it to end, so a burst of changes costs one more write, not one a
+// frame. Every write replaces the file atomically, so the file on disk is always a complete
+// store; a crash loses at most the changes since the last write that ended.
 //
-// A damaged or unreadable file is logged once, moved aside to "<file>.damaged-<n>" and the store
-// starts empty. Failing saves are logged once until a save succeeds again and keep the store
-// dirty; flush_if_dirty retries after the next change, save() at once. Main thread only.
+// A damaged file keeps every entry that reads: the rest is logged in one line, the file is moved
+// aside to "<file>.damaged-<n>" and the next save writes what was kept. A file that cannot be
+// read (permissions, a failing disk) is left where it is, the store starts empty and saves
+// nothing in this run, so the unread store is never overwritten. Failing saves are logged once
+// until a save succeeds again and keep the store dirty; flush_if_dirty retries after the next
+// change, save() at once. Main thread only.
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
 #include "engine/prefs/pref_codec.h"
+#include "engine/prefs/store_writer.h"
 
 namespace engine {
+
+// What a store file holds, read without changing anything on disk.
+struct StoreFileRead {
+  enum class Status {
+    missing,     // no file
+    whole,       // read as written
+    damaged,     // values holds the entries that read; problem says what did not
+    unreadable,  // it could not be read at all (problem says why); values is empty
+  };
+  Status status = Status::missing;
+  PrefMap values;
+  std::string problem;
+};
+[[nodiscard]] StoreFileRead read_store_file(const std::filesystem::path& file);
+
+// key -> plain value (int, float or string). NaN and infinities read as null.
+[[nodiscard]] nlohmann::json prefs_as_json_object(const PrefMap& values);
 
 class PrefStore {
  public:
@@ -25,13 +48,16 @@ class PrefStore {
   static constexpr std::string_view platform_file = "platform_prefs.json";
 
   enum class OpenResult {
-    loaded,   // the file was read
-    fresh,    // there was no file yet
-    damaged,  // the file was moved aside (or the folder is unusable); the store starts empty
+    loaded,      // the file was read whole
+    fresh,       // there was no file yet
+    damaged,     // the file was moved aside (or the folder is unusable); what read is kept
+    unreadable,  // the file could not be read and stays as it is; this store saves nothing
   };
 
   // A store with no file: works in memory, save() fails until open().
   PrefStore() = default;
+  // Writes through write instead of write_file_atomically (tests hold writes up with it).
+  explicit PrefStore(StoreWriter::WriteFile write) : writer_(std::move(write)) {}
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -54,10 +80,13 @@ class PrefStore {
   void delete_key(std::string_view key);
   void delete_all();
 
-  // Writes the store now; false (and one log line) when the write failed.
+  // Writes the store now and waits for it; false (and one log line) when the write failed.
   bool save();
-  // Writes when there are unsaved changes (see above for retries after a failure).
+  // Starts writing unsaved changes unless a write is in flight (see above for retries).
   void flush_if_dirty();
+  // Waits for the write in flight, if any, and takes its outcome.
+  void wait_for_writes();
+  // Changes not yet handed to a write.
   [[nodiscard]] bool dirty() const { return dirty_; }
 
   // key -> plain value (int, float or string), for tools and tests. NaN and infinities read as null.
@@ -67,14 +96,19 @@ class PrefStore {
  private:
   void set(std::string_view key, PrefValue value);
   void changed();
-  void start_on_defaults(const std::string& reason);
+  void keep_aside(const std::string& reason);
+  void take_outcome(const StoreWriter::Outcome& outcome);
 
   PrefMap values_;
   std::filesystem::path file_;
+  StoreWriter writer_;
   bool open_ = false;
   bool dirty_ = false;
-  bool save_failing_ = false;  // saves fail: log nothing more until one succeeds
-  bool retry_waits_ = false;   // flush_if_dirty waits for a change before trying again
+  bool saves_off_ = false;         // the file could not be read: never write over it
+  bool save_failing_ = false;      // saves fail: log nothing more until one succeeds
+  bool retry_waits_ = false;       // flush_if_dirty waits for a change before trying again
+  unsigned changes_ = 0;           // counts changes, so a failed write knows whether newer ones wait
+  unsigned changes_in_write_ = 0;  // changes_ when the write in flight was started
 };
 
 }  // namespace engine

@@ -55,3 +55,12 @@ void Prefs::flush_if_dirty() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Prefs::wait_for_writes() {
+  game_.wait_for_writes();
+  platform_.wait_for_writes();
+}
+
+}  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The preference stores as an engine service: the game's store and the platform's application
-// preferences, both in the data folder, saved at the end of every frame that changed them.
+// preferences, both in the data folder. The end of every frame that changed them starts their
+// writes on the stores' writer threads (see PrefStore); the engine's end writes what is left.
 #include <filesystem>
 
 #include "engine/prefs/pref_store.h"
@@ -30,6 +31,7 @@ class Prefs {
   // Both stores; the end-of-frame stage calls flush_if_dirty.
   bool save();
   void flush_if_dirty();
+  void wait_for_writes();
 
  private:
   void ensure_open();

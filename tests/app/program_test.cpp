@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/app/run_app.h"
 
@@ -181,9 +182,8 @@ TEST_F(Program, DeviceOptionsAndTheSeedReachTheGame) {
     const auto lines = json_lines(r.out);
     return lines.empty() ? json() : lines.front();
   };
-  const json told = start_line(
-      run({"--headless", "--scene", "Probe", "--frames", "2", "--memory-mb", "512", "--offline", "--seed", "7",
-           "--assets-dir", file("plans")}));
+  const json told = start_line(run({"--headless", "--scene", "Probe", "--frames", "2", "--memory-mb", "512",
+                                    "--offline", "--seed", "7", "--assets-dir", file("plans")}));
   EXPECT_EQ(told["memory_mb"], 512);
   EXPECT_EQ(told["assets"], file("plans"));
   EXPECT_EQ(told["reachability"], "not_reachable");
@@ -233,8 +233,8 @@ TEST_F(Program, ScriptTouchesAndTiltReachTheInputAtTheirTimes) {
 }
 
 TEST_F(Program, MonkeyStormsTheWholeRunOnItsOwnFingers) {
-  const AppResult r = run({"--headless", "--scene", "Probe", "--monkey", "3", "--seconds", "3", "--trace",
-                           file("t.jsonl")});
+  const AppResult r =
+      run({"--headless", "--scene", "Probe", "--monkey", "3", "--seconds", "3", "--trace", file("t.jsonl")});
   ASSERT_EQ(r.status, 0) << r.err;
   // The storm may press the overlay's home or next button and leave the probe:
   // it must have kept going until then, or to the end.
@@ -271,6 +271,17 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
   r = run({"--dump-prefs", "--data-dir", file("filled")});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(json::parse(r.out), json({{"PopCount", 12}, {"Volume", 0.5}, {"LastToy", "bubble wrap"}}));
+
+  // A damaged store: what reads is printed, the failure said, and the folder left as it was.
+  const std::string damaged = "{\n\"PopCount\":{\"t\":\"i\",\"v\":12},\n\"Volume\":{\"t\":\"f\",\"v\":\"lo";
+  write_file(file("filled") + "/prefs.json", damaged);
+  r = run({"--dump-prefs", "--data-dir", file("filled")});
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(json::parse(r.out), json({{"PopCount", 12}}));
+  ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("damaged"), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(file("filled") + "/prefs.json"), damaged);
+  EXPECT_FALSE(std::filesystem::exists(file("filled") + "/prefs.json.damaged-1"));
 
   // A run keeps its store in the folder it is given.
   r = run({"--headless", "--frames", "1", "--data-dir", file("played")});
@@ -319,6 +330,32 @@ TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
     EXPECT_TRUE(px) << entry.path() << " was not rewritten";
     stbi_image_free(px);
   }
+}
+
+TEST_F(Program, ASecondProcessOnADataFolderRefusesToStartAndTouchesNothing) {
+  const std::string folder = file("shared");
+  {
+    engine::PrefStore store;
+    store.open(folder);
+    store.set_int("Fidgets4", 1);
+    ASSERT_TRUE(store.save());
+  }
+  const std::string stored = read_file(folder + "/prefs.json");
+  {
+    engine::DataDirLock first;  // this test process plays the game that runs first
+    std::string reason;
+    ASSERT_EQ(first.acquire(folder, reason), engine::DataDirLock::Result::held) << reason;
+    const AppResult second = run({"--headless", "--frames", "5", "--data-dir", folder, "--scene", "Probe"});
+    EXPECT_NE(second.status, 0);
+    ASSERT_EQ(second.err_lines().size(), 1u) << second.err;
+    EXPECT_NE(second.err.find("in use by another fidgetbox"), std::string::npos) << second.err;
+    EXPECT_EQ(read_file(folder + "/prefs.json"), stored);
+  }
+  // Once the first has gone, the folder is free and what it held is still there.
+  const AppResult later = run({"--headless", "--frames", "1", "--data-dir", folder});
+  EXPECT_EQ(later.status, 0) << later.err;
+  const AppResult dump = run({"--dump-prefs", "--data-dir", folder});
+  EXPECT_EQ(json::parse(dump.out).value("Fidgets4", 0), 1);
 }
 
 }  // namespace

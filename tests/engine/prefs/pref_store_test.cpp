@@ -7,10 +7,14 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/prefs/durable_file.h"
 #include "tests/engine/prefs/temp_dir.h"
 
 namespace engine {
@@ -132,6 +136,7 @@ TEST(PrefStore, WritesOnlyWhenSavedFlushedOrDestroyed) {
     EXPECT_FALSE(std::filesystem::exists(file));
     s.flush_if_dirty();
     EXPECT_FALSE(s.dirty());
+    s.wait_for_writes();
     EXPECT_EQ(on_disk(), 1);
 
     s.set_int("k", 1);  // the same value again changes nothing
@@ -176,6 +181,7 @@ TEST(PrefStore, AnUnusableFolderLeavesAWorkingInMemoryStoreAndLogsOnce) {
     s.set_int("k", 5 + frame);
     s.flush_if_dirty();
   }
+  s.wait_for_writes();
   EXPECT_TRUE(s.dirty());
   EXPECT_EQ(log.count("prefs"), 1u);
 }
@@ -189,16 +195,91 @@ TEST(PrefStore, AFailedSaveIsLoggedOnceAndRetriedAfterTheNextChange) {
   std::filesystem::remove_all(folder);  // the folder vanishes under the running game
   s.set_int("k", 1);
   s.flush_if_dirty();
+  s.wait_for_writes();
   EXPECT_EQ(log.count("cannot save"), 1u);
 
   std::filesystem::create_directories(folder);
   s.flush_if_dirty();  // nothing changed since the failure: no new attempt
+  s.wait_for_writes();
   EXPECT_FALSE(std::filesystem::exists(folder / "prefs.json"));
   s.set_int("k", 2);
   s.flush_if_dirty();
+  s.wait_for_writes();
   EXPECT_TRUE(std::filesystem::exists(folder / "prefs.json"));
   EXPECT_FALSE(s.dirty());
   EXPECT_EQ(log.count("cannot save"), 1u);
+}
+
+// A file writer the test holds up: each write waits on the writer thread until released, then
+// records the value of "k" it carried and writes for real. A write on the test's own thread is
+// never held (the test would wait for itself) but counted, and fails the test.
+class HeldWrites {
+ public:
+  StoreWriter::WriteFile writer() {
+    return [this](const std::filesystem::path& file, std::string_view text, std::string& error) {
+      std::unique_lock lock(mutex_);
+      if (std::this_thread::get_id() == test_thread_) {
+        ADD_FAILURE() << "a write ran on the frame's thread";
+        return write_file_atomically(file, text, error);
+      }
+      ++started_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return released_ > 0; });
+      --released_;
+      written_.push_back(decode_prefs(text).values.at("k"));
+      return write_file_atomically(file, text, error);
+    };
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    ++released_;
+    changed_.notify_all();
+  }
+  // Waits until the writer thread holds a write (it never runs one on its own).
+  int started_writes(int at_least) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return started_ >= at_least; });
+    return started_;
+  }
+  [[nodiscard]] std::vector<PrefValue> written() {
+    std::lock_guard lock(mutex_);
+    return written_;
+  }
+
+ private:
+  const std::thread::id test_thread_ = std::this_thread::get_id();
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int started_ = 0, released_ = 0;
+  std::vector<PrefValue> written_;
+};
+
+TEST(PrefStoreWrites, FlushesLeaveTheDiskToTheWriterAndCoalesceWhileAWriteIsHeldUp) {
+  TempDir dir;
+  HeldWrites held;
+  {
+    PrefStore s(held.writer());
+    s.open(dir.path());
+    s.set_int("k", 1);
+    s.flush_if_dirty();  // returns although the write cannot finish yet
+    EXPECT_EQ(held.started_writes(1), 1);
+    for (int frame = 2; frame <= 4; ++frame) {  // three frames of changes while it is held
+      s.set_int("k", frame);
+      s.flush_if_dirty();
+    }
+    EXPECT_TRUE(s.dirty());
+    held.release();
+    s.wait_for_writes();
+    s.flush_if_dirty();  // the held-up changes go out together
+    EXPECT_EQ(held.started_writes(2), 2);
+    s.set_int("k", 5);  // and the last one at the end, after the write in flight
+    held.release();
+    held.release();
+  }
+  EXPECT_EQ(held.written(), (std::vector<PrefValue>{1, 4, 5}));
+  PrefStore reader;
+  reader.open(dir.path());
+  EXPECT_EQ(reader.get_int("k"), 5);
 }
 
 }  // namespace

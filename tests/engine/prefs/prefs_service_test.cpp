@@ -27,6 +27,7 @@ TEST(PrefsService, SavesBothStoresAtTheEndOfTheFrameThatChangedThem) {
   prefs.platform().set_int("IABTCF_gdprApplies", 1);
   EXPECT_FALSE(fs::exists(dir / "prefs.json"));
   e.step(0.016f);
+  prefs.wait_for_writes();  // the frame only started the writes
   EXPECT_EQ(int_on_disk(dir.path(), PrefStore::game_file, "Music"), 1);
   EXPECT_EQ(int_on_disk(dir.path(), PrefStore::platform_file, "IABTCF_gdprApplies"), 1);
   EXPECT_EQ(int_on_disk(dir.path(), PrefStore::game_file, "IABTCF_gdprApplies"), -1);
