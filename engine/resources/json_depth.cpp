@@ -1,5 +1,7 @@
 #include "engine/resources/json_depth.h"
 
+#include <cstdint>
+
 namespace engine {
 
 int json_nesting_depth(std::string_view text, int limit) {
@@ -44,6 +46,24 @@ bool parse_json_bounded(std::string_view text, nlohmann::json& out, std::string&
   }
   out = std::move(value);
   return true;
+}
+
+bool json_has_number_beyond_int(const nlohmann::json& value) {
+  constexpr double bound = 2147483648.0;  // 2^31
+  switch (value.type()) {
+    case nlohmann::json::value_t::number_float: {
+      const double x = value.get<double>();
+      return !(x > -bound - 1.0 && x < bound);
+    }
+    case nlohmann::json::value_t::number_integer: return value.get<int64_t>() < -int64_t(bound);
+    case nlohmann::json::value_t::number_unsigned: return value.get<uint64_t>() >= uint64_t(bound) * 2;
+    case nlohmann::json::value_t::array:
+    case nlohmann::json::value_t::object:
+      for (const auto& item : value)
+        if (json_has_number_beyond_int(item)) return true;
+      return false;
+    default: return false;
+  }
 }
 
 }  // namespace engine

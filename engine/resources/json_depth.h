@@ -22,4 +22,11 @@ inline constexpr int json_max_depth = 64;
 [[nodiscard]] bool parse_json_bounded(std::string_view text, nlohmann::json& out, std::string& why,
                                       int max_depth = json_max_depth);
 
+// True when value holds a number that an integer field cannot take safely: a
+// fraction-capable number beyond the range of int (converting it is undefined),
+// a negative whole number below it, or a whole number of 2^32 or more. Records
+// are game data, in which such magnitudes never occur. Walks at most json_max_depth levels, as
+// parse_json_bounded guarantees.
+[[nodiscard]] bool json_has_number_beyond_int(const nlohmann::json& value);
+
 }  // namespace engine

@@ -4,7 +4,8 @@
 //   NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, field, ...)  missing fields keep their defaults
 // (the second reads like the record serialisers of such engines). Reading never throws: malformed
 // text, a wrong type or a missing required field logs (under "json" for text, under "resources"
-// with the path for a file) and returns false, as does text nested deeper than json_max_depth.
+// with the path for a file) and returns false, as does text nested deeper than json_max_depth or
+// holding a number no 32-bit integer field could take.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -30,7 +31,12 @@ template <class T>
     return false;
   }
   try {
-    T value = nlohmann::json::parse(text).template get<T>();
+    const nlohmann::json parsed = nlohmann::json::parse(text);
+    if (json_has_number_beyond_int(parsed)) {
+      why = "does not fit the record: a number beyond the range of a 32-bit integer";
+      return false;
+    }
+    T value = parsed.template get<T>();
     out = std::move(value);
     return true;
   } catch (const nlohmann::json::parse_error& e) {

@@ -55,6 +55,10 @@ TEST(JsonRecord, MalformedTextReturnsFalseLogsAndLeavesTheRecordAlone) {
       R"({"id": 3, "speed": 1, "name": ""})",  // a required field is missing
       R"({"id": 3, "speed": 1, "name": "", "stars": [{"x": 1}]})",
       R"({"id": 3, "speed": 1, "name": "", "stars": 7})",
+      // Numbers no int field can take: converting them would be undefined.
+      R"({"id": 1e10, "speed": 1, "name": "", "stars": []})",
+      R"({"id": 3, "speed": 1, "name": "", "stars": [{"x": -3e9, "y": 0}]})",
+      R"({"id": 99999999999999999999, "speed": 1, "name": "", "stars": []})",
       // Short, but deep enough to overflow a stack when walked.
       R"({"id": 3, "speed": 1, "name": "", "stars": [], "x": )" + std::string(50000, '[') + std::string(50000, ']') +
           "}",
