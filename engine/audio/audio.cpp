@@ -41,7 +41,8 @@ std::vector<VoiceView> Audio::voices() const {
 }
 
 size_t Audio::play_count(std::string_view clip_name) const {
-  return size_t(std::count_if(events_.begin(), events_.end(), [&](const PlayEvent& e) { return e.clip == clip_name; }));
+  const auto it = play_counts_.find(clip_name);
+  return it == play_counts_.end() ? 0 : it->second;
 }
 
 void Audio::add_source(AudioSource* s) {
@@ -55,6 +56,13 @@ void Audio::remove_source(AudioSource* s) {
 void Audio::record(PlayEvent e) {
   e.time = engine_.time().time();
   e.frame = engine_.time().frame_count();
+  if (auto it = play_counts_.find(e.clip); it != play_counts_.end())
+    ++it->second;
+  else
+    play_counts_.emplace(e.clip, 1);
+  // The older half goes at once, so trimming is rare and the vector keeps its storage.
+  if (events_.size() >= event_history_limit)
+    events_.erase(events_.begin(), events_.begin() + std::ptrdiff_t(event_history_limit / 2));
   events_.push_back(std::move(e));
 }
 

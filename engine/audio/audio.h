@@ -1,6 +1,7 @@
 #pragma once
 // The audio service: global pause, master volume, the live sources, the view
 // of what sounds for the mixer, and a record of everything that was played.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +52,16 @@ class Audio {
   // Every voice of every playing, unpaused source.
   [[nodiscard]] std::vector<VoiceView> voices() const;
 
+  // The latest plays, oldest first: at most event_history_limit of them, so a
+  // long run does not keep every sound it ever made. play_count counts the
+  // whole run (since the last clear_events).
+  static constexpr size_t event_history_limit = 1024;
   [[nodiscard]] const std::vector<PlayEvent>& events() const { return events_; }
   [[nodiscard]] size_t play_count(std::string_view clip_name) const;
-  void clear_events() { events_.clear(); }
+  void clear_events() {
+    events_.clear();
+    play_counts_.clear();
+  }
 
   // Used by AudioSource.
   void add_source(AudioSource* s);
@@ -69,6 +77,7 @@ class Audio {
   float master_ = 1;
   std::vector<AudioSource*> sources_;
   std::vector<PlayEvent> events_;
+  std::map<std::string, size_t, std::less<>> play_counts_;
 };
 
 }  // namespace engine

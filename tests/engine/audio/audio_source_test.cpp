@@ -182,6 +182,17 @@ TEST_F(AudioTest, EveryPlayIsRecorded) {
   EXPECT_EQ(audio.play_count("pop"), 1u);
 }
 
+TEST_F(AudioTest, ALongRunKeepsOnlyTheLatestPlaysButCountsThemAll) {
+  AudioSource* s = make_source("bell");
+  const size_t plays = 3 * Audio::event_history_limit + 7;
+  for (size_t i = 0; i < plays; ++i) s->play_one_shot(half_second);
+  EXPECT_LE(audio.events().size(), Audio::event_history_limit);
+  EXPECT_GE(audio.events().size(), Audio::event_history_limit / 2);
+  EXPECT_EQ(audio.play_count("pop"), plays);
+  audio.clear_events();
+  EXPECT_EQ(audio.play_count("pop"), 0u);
+}
+
 TEST_F(AudioTest, PlayOnAwakeStartsWithTheObjectAndDisablingStops) {
   e.register_scene("room", [this](Engine& en) {
     auto* s = en.create("radio")->add_component<AudioSource>();
