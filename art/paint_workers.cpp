@@ -1,5 +1,9 @@
 #include "art/paint_workers.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +14,8 @@
 namespace art {
 
 namespace {
+
+constexpr int worker_niceness = 5;
 
 class Pool {
  public:
@@ -59,6 +65,9 @@ class Pool {
 
  private:
   void work() {
+    // Below the main thread: on a busy machine a frame goes before a picture
+    // that is not yet in view.
+    (void)::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), worker_niceness);
     for (;;) {
       std::packaged_task<engine::Image()> task;
       {
