@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
-#include <cmath>
 #include <numbers>
 #include <string>
 

@@ -98,8 +98,7 @@ TEST_F(ArtCache, ADamagedCacheIsRepaintedAndRewrittenNeverTrusted) {
   };
   const Case cases[] = {
       {"file missing", [](const fs::path& file, const fs::path&) { fs::remove(file); }},
-      {"file truncated",
-       [](const fs::path& file, const fs::path&) { fs::resize_file(file, fs::file_size(file) / 2); }},
+      {"file truncated", [](const fs::path& file, const fs::path&) { fs::resize_file(file, fs::file_size(file) / 2); }},
       {"file longer", [](const fs::path& file, const fs::path&) { fs::resize_file(file, fs::file_size(file) + 4); }},
       {"file garbage", [&](const fs::path& file, const fs::path&) { write(file, std::string(300, '\x5a')); }},
       {"file empty", [&](const fs::path& file, const fs::path&) { write(file, ""); }},

@@ -377,8 +377,8 @@ std::span<const SoapKind> soap_kinds() {
 engine::MaterialPtr soap_material(int kind) {
   auto mat = scene::lit(Color(1), 0.28f, 40);
   const std::string name = "soap_look_" + std::to_string(kind);
-  mat->texture = art::texture(art::painted_once(name, [kind] { return art::Painted{pattern(kKinds[kind].look)}; }).image,
-                              name);
+  mat->texture =
+      art::texture(art::painted_once(name, [kind] { return art::Painted{pattern(kKinds[kind].look)}; }).image, name);
   return mat;
 }
 
