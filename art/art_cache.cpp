@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "art/paint_workers.h"
+
 namespace art {
 
 namespace fs = std::filesystem;
@@ -330,6 +332,7 @@ class Writer {
 
  private:
   void work() {
+    run_below_the_frame();
     std::unique_lock lock(guard_);
     for (;;) {
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

@@ -15,7 +15,9 @@ namespace art {
 
 namespace {
 
-constexpr int worker_niceness = 5;
+// The lowest: measured on a loaded machine, workers at a middling niceness
+// still cost the menu's scroll frames of several milliseconds.
+constexpr int worker_niceness = 19;
 
 class Pool {
  public:
@@ -65,9 +67,7 @@ class Pool {
 
  private:
   void work() {
-    // Below the main thread: on a busy machine a frame goes before a picture
-    // that is not yet in view.
-    (void)::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), worker_niceness);
+    run_below_the_frame();
     for (;;) {
       std::packaged_task<engine::Image()> task;
       {
@@ -95,6 +95,10 @@ Pool& pool() {
 }
 
 }  // namespace
+
+void run_below_the_frame() {
+  (void)::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), worker_niceness);
+}
 
 void set_paint_workers(int count) {
   pool().resize(std::max(0, count));
