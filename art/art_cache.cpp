@@ -1,27 +1,30 @@
 #include "art/art_cache.h"
 
 #include <fcntl.h>
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <limits>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "art/paint_workers.h"
 
 namespace art {
 
@@ -150,31 +153,30 @@ std::string index_text(const Index& index) {
   return out;
 }
 
-void append_bytes(void* context, void* data, int size) {
-  static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
-}
-
-std::string encode_png(const engine::Image& image) {
-  const size_t w = size_t(image.width), h = size_t(image.height), row = w * 4;
-  std::vector<unsigned char> rows(row * h);
-  for (size_t y = 0; y < h; ++y) std::memcpy(&rows[y * row], &image.rgba[(h - 1 - y) * row], row);  // PNG runs top down
-  std::string out;
-  if (!stbi_write_png_to_func(append_bytes, &out, image.width, image.height, 4, rows.data(), int(row))) out.clear();
-  return out;
-}
-
-std::optional<Painted> decode_png(const fs::path& path, const Entry& e) {
-  int w = 0, h = 0, n = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(path.c_str(), &w, &h, &n, 4), stbi_image_free);
-  if (!px || w != e.width || h != e.height) return std::nullopt;
-  engine::Image img;
-  img.width = w;
-  img.height = h;
-  const size_t row = size_t(w) * 4;
-  img.rgba.resize(row * size_t(h));
-  for (size_t y = 0; y < size_t(h); ++y) std::memcpy(&img.rgba[y * row], px.get() + (size_t(h) - 1 - y) * row, row);
-  if (checksum(img.rgba) != e.checksum) return std::nullopt;
-  return Painted{std::move(img), e.border};
+// A kept file holds its cells (four bytes each: a pixel, or a sample) as they
+// lie in memory: reading one back is a copy, not a decode. Its size and its
+// checksum tell a whole file from a damaged one.
+std::optional<std::vector<uint8_t>> read_cells(const fs::path& path, const Entry& e) {
+  const uint64_t size = uint64_t(e.width) * uint64_t(e.height) * 4;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  // The file's own size is checked first: an index line cannot make us ask for more than is there.
+  if (::fstat(fd, &info) != 0 || uint64_t(info.st_size) != size) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(size_t(size), 0);
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  if (got != bytes.size() || checksum(bytes) != e.checksum) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -210,10 +212,6 @@ void use_art_cache(const fs::path& folder) {
   // exit the workers finish first, then the writer, while the state is there.
   (void)state();
   (void)writer();
-  // The cache's pictures are written often and read back once each: a quick
-  // PNG (one row filter, short match search) rather than the smallest.
-  stbi_write_png_compression_level = 2;
-  stbi_write_force_png_filter = 1;
   CacheState& s = state();
   std::lock_guard lock(s.guard);
   s.folder = folder.empty() ? fs::path() : folder / ("art-" + std::string(art_version()));
@@ -228,36 +226,65 @@ fs::path art_cache_folder() {
   return s.folder;
 }
 
-std::optional<Painted> load_cached_art(std::string_view key) {
+namespace {
+
+// The entry kept under key and the file it names, when the cache is on and knows key.
+std::optional<std::pair<fs::path, Entry>> find_entry(std::string_view key) {
   CacheState& s = state();
-  fs::path folder;
-  Entry entry;
-  {
-    std::lock_guard lock(s.guard);
-    if (s.folder.empty()) return std::nullopt;
-    if (!s.index_read) {
-      s.index = read_index(s.folder);
-      s.index_read = true;
-    }
-    auto it = s.index.find(key);
-    if (it == s.index.end()) return std::nullopt;
-    folder = s.folder;
-    entry = it->second;
+  std::lock_guard lock(s.guard);
+  if (s.folder.empty()) return std::nullopt;
+  if (!s.index_read) {
+    s.index = read_index(s.folder);
+    s.index_read = true;
   }
-  return decode_png(folder / entry.file, entry);
+  auto it = s.index.find(key);
+  if (it == s.index.end()) return std::nullopt;
+  return std::pair{s.folder / it->second.file, it->second};
+}
+
+}  // namespace
+
+std::optional<Painted> load_cached_art(std::string_view key) {
+  const auto found = find_entry(key);
+  if (!found) return std::nullopt;
+  const auto& [path, entry] = *found;
+  std::optional<std::vector<uint8_t>> cells = read_cells(path, entry);
+  if (!cells) return std::nullopt;
+  engine::Image img;
+  img.width = entry.width;
+  img.height = entry.height;
+  img.rgba = std::move(*cells);
+  return Painted{std::move(img), entry.border};
+}
+
+std::optional<std::vector<float>> load_cached_samples(std::string_view key) {
+  const auto found = find_entry(key);
+  if (!found || found->second.height != 1) return std::nullopt;
+  std::optional<std::vector<uint8_t>> cells = read_cells(found->first, found->second);
+  if (!cells) return std::nullopt;
+  std::vector<float> samples(cells->size() / 4);
+  std::memcpy(samples.data(), cells->data(), cells->size());
+  for (float x : samples)
+    if (!std::isfinite(x)) return std::nullopt;
+  return samples;
 }
 
 namespace {
 
-void write_entry(const std::string& key, const Painted& picture) {
-  const engine::Image& image = picture.image;
+// What the writer keeps: a picture's pixels or a clip's samples, as cells.
+struct Kept {
+  std::vector<uint8_t> cells;
+  int width = 0, height = 0;
+  glm::vec4 border{0.0f};
+};
+
+void write_entry(const std::string& key, const Kept& kept) {
   const fs::path folder = art_cache_folder();
   if (folder.empty()) return;
   std::error_code ec;
   fs::create_directories(folder, ec);
-  Entry e{hex(fnv1a(key.data(), key.size())) + ".png", image.width, image.height, checksum(image.rgba), picture.border};
-  const std::string png = encode_png(image);
-  if (png.empty() || !write_atomically(folder / e.file, png)) return;
+  Entry e{hex(fnv1a(key.data(), key.size())) + ".cells", kept.width, kept.height, checksum(kept.cells), kept.border};
+  if (!write_atomically(folder / e.file, std::string(kept.cells.begin(), kept.cells.end()))) return;
   Index merged;
   {
     IndexLock lock(folder);
@@ -277,8 +304,8 @@ void write_entry(const std::string& key, const Painted& picture) {
 // its picture itself (namespace scope: it outlives every static object).
 std::atomic<bool> writer_gone{false};
 
-// Writes pictures on a thread of its own (encoding a PNG costs about what
-// painting it did); what is queued at exit is still written.
+// Writes what is kept on a thread of its own (the disk is not the frame's
+// business); what is queued at exit is still written.
 class Writer {
  public:
   ~Writer() {
@@ -290,10 +317,10 @@ class Writer {
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
   }
-  void post(std::string key, Painted picture) {
+  void post(std::string key, Kept kept) {
     {
       std::lock_guard lock(guard_);
-      queue_.emplace_back(std::move(key), std::move(picture));
+      queue_.emplace_back(std::move(key), std::move(kept));
       if (!thread_.joinable()) thread_ = std::thread([this] { work(); });
     }
     wake_.notify_one();
@@ -305,15 +332,16 @@ class Writer {
 
  private:
   void work() {
+    run_below_the_frame();
     std::unique_lock lock(guard_);
     for (;;) {
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (queue_.empty()) return;
-      auto [key, picture] = std::move(queue_.front());
+      auto [key, kept] = std::move(queue_.front());
       queue_.pop_front();
       busy_ = true;
       lock.unlock();
-      write_entry(key, picture);
+      write_entry(key, kept);
       lock.lock();
       busy_ = false;
       if (queue_.empty()) idle_.notify_all();
@@ -321,7 +349,7 @@ class Writer {
   }
   std::mutex guard_;
   std::condition_variable wake_, idle_;
-  std::deque<std::pair<std::string, Painted>> queue_;
+  std::deque<std::pair<std::string, Kept>> queue_;
   std::thread thread_;
   bool stopping_ = false;
   bool busy_ = false;
@@ -345,14 +373,29 @@ void finish_art_writes() {
   writer().drain();
 }
 
+namespace {
+
+void keep(std::string_view key, Kept kept) {
+  if (art_cache_folder().empty()) return;
+  if (writing_behind && !writer_gone)
+    writer().post(std::string(key), std::move(kept));
+  else
+    write_entry(std::string(key), kept);
+}
+
+}  // namespace
+
 void store_cached_art(std::string_view key, const Painted& picture) {
   const engine::Image& image = picture.image;
   if (image.empty() || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) return;
-  if (art_cache_folder().empty()) return;
-  if (writing_behind && !writer_gone)
-    writer().post(std::string(key), picture);
-  else
-    write_entry(std::string(key), picture);
+  keep(key, {image.rgba, image.width, image.height, picture.border});
+}
+
+void store_cached_samples(std::string_view key, const std::vector<float>& samples) {
+  if (samples.empty() || samples.size() > size_t(std::numeric_limits<int>::max())) return;
+  Kept kept{std::vector<uint8_t>(samples.size() * 4), int(samples.size()), 1, glm::vec4(0.0f)};
+  std::memcpy(kept.cells.data(), samples.data(), kept.cells.size());
+  keep(key, std::move(kept));
 }
 
 Painted cached_art(std::string_view key, const std::function<Painted()>& paint) {
@@ -360,6 +403,13 @@ Painted cached_art(std::string_view key, const std::function<Painted()>& paint) 
   Painted p = paint();
   store_cached_art(key, p);
   return p;
+}
+
+std::vector<float> cached_samples(std::string_view key, const std::function<std::vector<float>()>& make) {
+  if (std::optional<std::vector<float>> kept = load_cached_samples(key)) return std::move(*kept);
+  std::vector<float> s = make();
+  store_cached_samples(key, s);
+  return s;
 }
 
 }  // namespace art

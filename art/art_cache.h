@@ -3,8 +3,10 @@
 // rather than at every start. Off until a folder is given (the program gives
 // the user's cache folder; in-process tests paint as before).
 //
-// Layout: FOLDER/art-VERSION/ holds one PNG per picture and an index of
-// "file width height checksum border(4) key" lines. VERSION changes whenever a painter's
+// Layout: FOLDER/art-VERSION/ holds one file per picture (its RGBA bytes as
+// they lie in memory, so a read is a copy rather than a decode) or per sound
+// (its float samples), and an index of "file width height checksum border(4)
+// key" lines. VERSION changes whenever a painter's
 // source can change, so a new build never shows an old build's pictures. A
 // missing, truncated or garbage file reads as absent and is repainted; every
 // write goes to a scratch file first and is renamed into place.
@@ -15,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -55,5 +58,10 @@ void finish_art_writes();
 
 // The kept picture, or else paint() kept for next time. Safe on any thread.
 [[nodiscard]] Painted cached_art(std::string_view key, const std::function<Painted()>& paint);
+
+// The same for a synthesised sound's samples (mono or interleaved floats).
+[[nodiscard]] std::optional<std::vector<float>> load_cached_samples(std::string_view key);
+void store_cached_samples(std::string_view key, const std::vector<float>& samples);
+[[nodiscard]] std::vector<float> cached_samples(std::string_view key, const std::function<std::vector<float>()>& make);
 
 }  // namespace art

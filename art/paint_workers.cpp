@@ -1,5 +1,9 @@
 #include "art/paint_workers.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +14,10 @@
 namespace art {
 
 namespace {
+
+// The lowest: measured on a loaded machine, workers at a middling niceness
+// still cost the menu's scroll frames of several milliseconds.
+constexpr int worker_niceness = 19;
 
 class Pool {
  public:
@@ -59,6 +67,7 @@ class Pool {
 
  private:
   void work() {
+    run_below_the_frame();
     for (;;) {
       std::packaged_task<engine::Image()> task;
       {
@@ -86,6 +95,10 @@ Pool& pool() {
 }
 
 }  // namespace
+
+void run_below_the_frame() {
+  (void)::setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), worker_niceness);
+}
 
 void set_paint_workers(int count) {
   pool().resize(std::max(0, count));

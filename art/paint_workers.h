@@ -22,6 +22,10 @@ void stop_paint_workers();
 // A worker count that leaves the main thread a core of its own.
 [[nodiscard]] int suggested_paint_workers();
 
+// Lowers the calling thread below the main thread, as every paint worker is:
+// on a busy machine a frame goes before a picture that is not yet needed.
+void run_below_the_frame();
+
 // Runs job on a worker; the future holds its picture.
 [[nodiscard]] std::shared_future<engine::Image> paint_later(std::function<engine::Image()> job);
 

@@ -17,6 +17,11 @@
 
 namespace art {
 
+// The picture painted under `key`, painted once per process (or read back
+// from the picture cache); for pictures that become textures of another kind
+// (a material's, a repeating surface's).
+[[nodiscard]] const Painted& painted_once(const std::string& key, const std::function<Painted()>& paint);
+
 class PaintedSprites {
  public:
   explicit PaintedSprites(engine::Engine&) {}

@@ -1,8 +1,14 @@
 #include "art/sounds.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <initializer_list>
 #include <numbers>
+#include <string>
+
+#include "art/art_cache.h"
 
 namespace art {
 
@@ -103,9 +109,23 @@ float soft_clip(float x, float drive) {
   return std::tanh(x * drive) / std::tanh(drive);
 }
 
-}  // namespace
+// Adds amp * sin(w * i + phase) to every sample, turning a phasor by w each
+// step rather than calling sin: in doubles the drift over a clip of seconds
+// stays far below a float's step.
+void add_sine(std::vector<float>& s, double amp, double w, double phase) {
+  const double c = std::cos(w), sn = std::sin(w);
+  double re = std::cos(phase), im = std::sin(phase);
+  for (float& x : s) {
+    x += float(amp * im);
+    const double next_re = re * c - im * sn;
+    im = re * sn + im * c;
+    re = next_re;
+  }
+}
 
-engine::ClipPtr pop_sound(const SoundOptions& o) {
+// The makers proper; the public ones below keep what they make in the art cache.
+
+engine::ClipPtr synth_pop(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(0.09f);
@@ -126,7 +146,7 @@ engine::ClipPtr pop_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "pop");
 }
 
-engine::ClipPtr click_sound(const SoundOptions& o) {
+engine::ClipPtr synth_click(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(0.005f);
@@ -141,7 +161,7 @@ engine::ClipPtr click_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "click");
 }
 
-engine::ClipPtr thud_sound(const SoundOptions& o) {
+engine::ClipPtr synth_thud(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(0.28f);
@@ -159,7 +179,7 @@ engine::ClipPtr thud_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "thud");
 }
 
-engine::ClipPtr squish_sound(const SoundOptions& o) {
+engine::ClipPtr synth_squish(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const float len = 0.32f;
@@ -180,7 +200,7 @@ engine::ClipPtr squish_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "squish");
 }
 
-engine::ClipPtr crack_sound(const SoundOptions& o) {
+engine::ClipPtr synth_crack(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(0.22f);
@@ -198,7 +218,7 @@ engine::ClipPtr crack_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "crack");
 }
 
-engine::ClipPtr whoosh_sound(const SoundOptions& o) {
+engine::ClipPtr synth_whoosh(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const float len = 0.45f;
@@ -217,7 +237,7 @@ engine::ClipPtr whoosh_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "whoosh");
 }
 
-engine::ClipPtr chime_sound(const SoundOptions& o) {
+engine::ClipPtr synth_chime(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(1.2f);
@@ -233,7 +253,7 @@ engine::ClipPtr chime_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "chime");
 }
 
-engine::ClipPtr splash_sound(const SoundOptions& o) {
+engine::ClipPtr synth_splash(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(0.6f);
@@ -260,7 +280,7 @@ engine::ClipPtr splash_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "splash");
 }
 
-engine::ClipPtr zap_sound(const SoundOptions& o) {
+engine::ClipPtr synth_zap(const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(0.28f);
@@ -282,7 +302,7 @@ engine::ClipPtr zap_sound(const SoundOptions& o) {
   return finish(std::move(s), o, "zap");
 }
 
-engine::ClipPtr hum_loop(float base_hz, float seconds, const SoundOptions& o) {
+engine::ClipPtr synth_hum(float base_hz, float seconds, const SoundOptions& o) {
   Noise noise(o.seed);
   const float p = pitch_of(o, noise);
   const size_t n = frames(std::max(seconds, 0.05f));
@@ -298,13 +318,72 @@ engine::ClipPtr hum_loop(float base_hz, float seconds, const SoundOptions& o) {
       const double rolloff = 1.0 / (1.0 + std::pow(f * h / 1400.0, 2.0));
       const double amp = rolloff / h;
       const double ph = double(noise.next()) * pi;
-      const double w = 2 * std::numbers::pi * f * h / double(rate);
-      for (size_t i = 0; i < n; ++i) s[i] += float(amp * std::sin(w * double(i) + ph));
+      add_sine(s, amp, 2 * std::numbers::pi * f * h / double(rate), ph);
     }
   }
-  const double ws = 2 * std::numbers::pi * sub / double(rate);
-  for (size_t i = 0; i < n; ++i) s[i] += float(0.5 * std::sin(ws * double(i)));
+  add_sine(s, 0.5, 2 * std::numbers::pi * sub / double(rate), 0);
   return finish(std::move(s), o, "hum", true);
+}
+
+// The key a clip is kept under: its kind and every input that shapes its
+// samples (floats by their bits: two options a bit apart are two clips).
+std::string sound_key(const char* kind, const SoundOptions& o, std::initializer_list<float> extra = {}) {
+  std::string key = std::string("sound/") + kind;
+  auto add = [&](uint32_t v) {
+    char buf[10];
+    std::snprintf(buf, sizeof buf, "/%08x", v);
+    key += buf;
+  };
+  add(o.seed);
+  for (float f : {o.variation, o.pitch, o.volume}) add(std::bit_cast<uint32_t>(f));
+  for (float f : extra) add(std::bit_cast<uint32_t>(f));
+  return key;
+}
+
+// The clip kept under its key, or else made and kept for next time.
+template <class Make>
+engine::ClipPtr kept_sound(const std::string& key, const char* kind, const SoundOptions& o, Make make) {
+  if (art_cache_folder().empty()) return make();
+  engine::ClipPtr made;
+  std::vector<float> samples = cached_samples(key, [&] {
+    made = make();
+    return made->samples();
+  });
+  if (made) return made;
+  return engine::AudioClip::from_samples(o.name.empty() ? kind : o.name, sound_rate, 1, std::move(samples));
+}
+
+}  // namespace
+
+engine::ClipPtr pop_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("pop", o), "pop", o, [&] { return synth_pop(o); });
+}
+engine::ClipPtr click_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("click", o), "click", o, [&] { return synth_click(o); });
+}
+engine::ClipPtr thud_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("thud", o), "thud", o, [&] { return synth_thud(o); });
+}
+engine::ClipPtr squish_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("squish", o), "squish", o, [&] { return synth_squish(o); });
+}
+engine::ClipPtr crack_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("crack", o), "crack", o, [&] { return synth_crack(o); });
+}
+engine::ClipPtr whoosh_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("whoosh", o), "whoosh", o, [&] { return synth_whoosh(o); });
+}
+engine::ClipPtr chime_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("chime", o), "chime", o, [&] { return synth_chime(o); });
+}
+engine::ClipPtr splash_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("splash", o), "splash", o, [&] { return synth_splash(o); });
+}
+engine::ClipPtr zap_sound(const SoundOptions& o) {
+  return kept_sound(sound_key("zap", o), "zap", o, [&] { return synth_zap(o); });
+}
+engine::ClipPtr hum_loop(float base_hz, float seconds, const SoundOptions& o) {
+  return kept_sound(sound_key("hum", o, {base_hz, seconds}), "hum", o, [&] { return synth_hum(base_hz, seconds, o); });
 }
 
 std::vector<engine::ClipPtr> variations(SoundMaker make, int count, SoundOptions base) {

@@ -7,7 +7,8 @@
 //
 // A seed picks a clip's variation: its pitch moves by up to `variation` (the
 // default is the look's ±5 %) and its noise is drawn anew. The same options
-// always give the same samples.
+// always give the same samples, so while the art cache is on (art/art_cache.h)
+// a clip is synthesised once and read back from it in later runs.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -40,6 +40,7 @@ struct ThumbnailBook {
   };
   std::map<std::string, Page, std::less<>> pages;
   std::map<const engine::Sprite*, Page*> by_sprite;
+  long long textured_frame = -1;  // the last frame that gave a sprite its texture without waiting
 
   Page* find(const engine::SpritePtr& sprite) {
     auto it = by_sprite.find(sprite.get());
@@ -86,7 +87,14 @@ bool resolve_thumbnail(engine::Engine& e, const engine::SpritePtr& sprite, bool 
   auto* page = book.find(sprite);
   if (!page) return false;
   book.request(*page);
-  if (!wait && page->picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  const long long frame = e.time().frame_count();
+  if (!wait) {
+    // A frame that never waits makes one texture at most (its upload is the
+    // frame's cost): pictures arriving together come in over a few frames.
+    if (book.textured_frame == frame) return false;
+    if (page->picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    book.textured_frame = frame;
+  }
   // The texture is made here, on the main thread; the sprite keeps its identity.
   engine::SpritePtr made = artwork::make_sprite(page->picture.get(), sprite->name);
   *sprite = *made;

@@ -43,7 +43,8 @@ inline constexpr int thumbnail_size = 320;
 // picture, on a paint worker when there are some; once per sprite.
 void request_thumbnail(engine::Engine& e, const engine::SpritePtr& sprite);
 // Gives a thumbnail sprite its texture once its picture is ready; with wait,
-// waits for the picture. True once the sprite has its texture.
+// waits for the picture. Without wait, one sprite a frame at most gets its
+// texture. True once the sprite has its texture.
 bool resolve_thumbnail(engine::Engine& e, const engine::SpritePtr& sprite, bool wait);
 // Starts the first `count` thumbnails of the active list on the paint workers
 // (nothing when there are no workers: nothing is painted before it is shown).

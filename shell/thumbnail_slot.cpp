@@ -66,10 +66,16 @@ bool ThumbnailSlot::resolve(const engine::SpritePtr& sprite) {
   const float screen = vy.hi - vy.lo;
   if (!overlaps(ox, vx, 0) || !overlaps(oy, vy, screen)) return false;
   request_thumbnail(engine(), sprite);
-  if (!overlaps(oy, vy, 0)) return false;
-  if (resolve_thumbnail(engine(), sprite, thumbnails_wait())) return true;
-  fading_ = sprite.get();  // seen without its picture: it fades in when it comes
-  fade_ = 0;
+  const bool seen = overlaps(oy, vy, 0);
+  const bool wait = thumbnails_wait();
+  // A frame that never waits gives a picture that came early its texture
+  // before it is seen, so that tiles scrolled into view have theirs already.
+  if (!seen && wait) return false;
+  if (resolve_thumbnail(engine(), sprite, seen && wait)) return true;
+  if (seen) {
+    fading_ = sprite.get();  // seen without its picture: it fades in when it comes
+    fade_ = 0;
+  }
   return false;
 }
 

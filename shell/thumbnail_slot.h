@@ -1,7 +1,8 @@
 #pragma once
 // Shows a thumbnail on the image it sits on, painted only when it is about to
 // be seen: the picture is started once the image comes within a screen of
-// the view, and given its texture once it is in view. Until then the image is
+// the view, and given its texture once it is in view (when thumbnails do not
+// wait, as soon as it is ready, one texture a frame). Until then the image is
 // clear, so the card below shows through; when thumbnails do not wait (see
 // thumbnails_wait()), a picture that arrives while in view fades in.
 #include "engine/core/component.h"

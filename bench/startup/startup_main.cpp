@@ -12,8 +12,9 @@
 //                          first frame
 //   MenuScroll/cold|warm   the menu scrolled from top to bottom in 600 frames,
 //                          in process, as in a window (thumbnails fade in and a
-//                          frame never waits); max_frame_ms and p99_frame_ms
-//                          are the frames' wall times; /settled scrolls back up
+//                          frame never waits); max_frame_ms is the worst frame
+//                          of every pass, p99_frame_ms and median_frame_ms the
+//                          passes' medians (frames' wall times); /settled scrolls back up
 //                          once every picture is in (what the menu costs without
 //                          any thumbnail arriving)
 #include <benchmark/benchmark.h>
@@ -185,7 +186,7 @@ void MenuScroll(benchmark::State& state, bool warm, bool settled) {
   const fs::path cache = scratch("scroll-cache");
   fs::remove_all(cache);
   if (warm) (void)start_once("MainMenu", cache, scratch("scroll-data"));
-  bench::FrameStats stats;
+  std::vector<bench::FrameStats> passes;
   for (auto _ : state) {
     if (!warm) fs::remove_all(cache);
     ProgramArt art_on(cache, true);  // as in a window
@@ -211,12 +212,19 @@ void MenuScroll(benchmark::State& state, bool warm, bool settled) {
         samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
       }
     }
-    stats = bench::summarise(samples);
-    state.SetIterationTime(stats.max_ms / 1e3);
+    passes.push_back(bench::summarise(samples));
+    state.SetIterationTime(passes.back().max_ms / 1e3);
   }
-  state.counters["max_frame_ms"] = stats.max_ms;
-  state.counters["p99_frame_ms"] = stats.p99_ms;
-  state.counters["median_frame_ms"] = stats.median_ms;
+  // The worst frame of every pass; the other figures are the passes' medians.
+  const auto over_passes = [&](double bench::FrameStats::*field) {
+    std::vector<double> v;
+    for (const bench::FrameStats& p : passes) v.push_back(p.*field);
+    return v;
+  };
+  const std::vector<double> maxima = over_passes(&bench::FrameStats::max_ms);
+  state.counters["max_frame_ms"] = maxima.empty() ? 0 : *std::max_element(maxima.begin(), maxima.end());
+  state.counters["p99_frame_ms"] = median(over_passes(&bench::FrameStats::p99_ms));
+  state.counters["median_frame_ms"] = median(over_passes(&bench::FrameStats::median_ms));
   fs::remove_all(cache);
   fs::remove_all(scratch("scroll-data"));
 }

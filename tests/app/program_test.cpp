@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/data_dir_lock.h"
@@ -310,26 +311,22 @@ TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   EXPECT_NE(index.find(" shell card\n"), std::string::npos) << index;
 
   // Every picture damaged: half of them truncated, the others garbage.
-  int damaged = 0;
+  std::map<fs::path, uintmax_t> sizes;
   for (const auto& entry : fs::directory_iterator(folder()))
-    if (entry.path().extension() == ".png") {
-      if (damaged++ % 2)
+    if (entry.path().extension() == ".cells") {
+      sizes[entry.path()] = fs::file_size(entry.path());
+      if (sizes.size() % 2)
         fs::resize_file(entry.path(), fs::file_size(entry.path()) / 3);
       else
         write_file(entry.path().string(), "not a picture");
     }
-  EXPECT_GT(damaged, 6);
+  EXPECT_GT(sizes.size(), 6u);
   menu();
   // The index holds each picture's size and pixel checksum: the same pictures came back.
   EXPECT_EQ(read_file((folder() / "index.txt").string()), index);
-  for (const auto& entry : fs::directory_iterator(folder())) {
+  for (const auto& entry : fs::directory_iterator(folder()))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "scratch file left: " << entry.path();
-    if (entry.path().extension() != ".png") continue;
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(entry.path().c_str(), &w, &h, &n, 4);
-    EXPECT_TRUE(px) << entry.path() << " was not rewritten";
-    stbi_image_free(px);
-  }
+  for (const auto& [path, size] : sizes) EXPECT_EQ(fs::file_size(path), size) << path << " was not rewritten";
 }
 
 TEST_F(Program, ASecondProcessOnADataFolderRefusesToStartAndTouchesNothing) {

@@ -1,4 +1,4 @@
-// The picture cache: pictures read back whole, kept per painters' version,
+// The picture cache: pictures and sounds read back whole, kept per painters' version,
 // damaged files repainted and rewritten, writes that leave no scratch files,
 // and many painters storing at once without losing each other's pictures.
 #include "art/art_cache.h"
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "art/paint_workers.h"
+#include "art/sounds.h"
 
 namespace {
 
@@ -90,29 +91,34 @@ TEST_F(ArtCache, APictureIsPaintedOnceAndReadBackWholeInLaterRuns) {
 TEST_F(ArtCache, ADamagedCacheIsRepaintedAndRewrittenNeverTrusted) {
   struct Case {
     const char* what;
-    std::function<void(const fs::path& png, const fs::path& index)> damage;
+    std::function<void(const fs::path& file, const fs::path& index)> damage;
   };
   const auto write = [](const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
   };
   const Case cases[] = {
-      {"png missing", [](const fs::path& png, const fs::path&) { fs::remove(png); }},
-      {"png truncated", [](const fs::path& png, const fs::path&) { fs::resize_file(png, fs::file_size(png) / 2); }},
-      {"png garbage", [&](const fs::path& png, const fs::path&) { write(png, std::string(300, '\x5a')); }},
-      {"png empty", [&](const fs::path& png, const fs::path&) { write(png, ""); }},
-      {"png of another picture",
-       [&](const fs::path& png, const fs::path&) {
+      {"file missing", [](const fs::path& file, const fs::path&) { fs::remove(file); }},
+      {"file truncated", [](const fs::path& file, const fs::path&) { fs::resize_file(file, fs::file_size(file) / 2); }},
+      {"file longer", [](const fs::path& file, const fs::path&) { fs::resize_file(file, fs::file_size(file) + 4); }},
+      {"file garbage", [&](const fs::path& file, const fs::path&) { write(file, std::string(300, '\x5a')); }},
+      {"file empty", [&](const fs::path& file, const fs::path&) { write(file, ""); }},
+      {"file of another picture",
+       [&](const fs::path& file, const fs::path&) {
          art::store_cached_art("other", art::Painted{pattern(16, 16, 9)});  // the same size, other pixels
-         fs::copy_file(file_of("other"), png, fs::copy_options::overwrite_existing);
+         fs::copy_file(file_of("other"), file, fs::copy_options::overwrite_existing);
        }},
-      {"png of another size",
-       [&](const fs::path& png, const fs::path&) {
+      {"file of another size",
+       [&](const fs::path& file, const fs::path&) {
          art::store_cached_art("small", art::Painted{pattern(4, 4, 9)});
-         fs::copy_file(file_of("small"), png, fs::copy_options::overwrite_existing);
+         fs::copy_file(file_of("small"), file, fs::copy_options::overwrite_existing);
        }},
       {"index garbage", [&](const fs::path&, const fs::path& index) { write(index, "\x01\x02 junk\n7 x y z\n\n"); }},
       {"index truncated", [&](const fs::path&, const fs::path& index) { fs::resize_file(index, 20); }},
-      {"folder gone", [](const fs::path& png, const fs::path&) { fs::remove_all(png.parent_path()); }},
+      {"index claims a huge picture",  // never allocated: the file's own size is checked first
+       [&](const fs::path& file, const fs::path& index) {
+         write(index, file.filename().string() + " 2000000000 2000000000 0 0 0 0 0 index claims a huge picture\n");
+       }},
+      {"folder gone", [](const fs::path& file, const fs::path&) { fs::remove_all(file.parent_path()); }},
   };
   const engine::Image img = pattern(16, 16, 2);
   for (const Case& c : cases) {
@@ -174,6 +180,55 @@ TEST_F(ArtCache, PaintersOnWorkersStoringAtOnceKeepEveryPicture) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->image.rgba, pattern(24, 24, i).rgba);
   }
+}
+
+TEST_F(ArtCache, SoundsAreKeptByEveryOptionThatShapesThemAndRemadeWhenDamaged) {
+  const auto options = [](uint32_t seed, float pitch = 1, float volume = 0.8f, std::string name = {}) {
+    art::SoundOptions o;
+    o.seed = seed;
+    o.pitch = pitch;
+    o.volume = volume;
+    o.name = std::move(name);
+    return o;
+  };
+  const art::SoundOptions tap = options(3, 1.2f, 0.8f, "tap");
+  const auto made_without_cache = [](const auto& make) {
+    const fs::path folder = art::art_cache_folder().parent_path();
+    art::use_art_cache({});
+    const std::vector<float> s = make()->samples();
+    art::use_art_cache(folder);
+    return s;
+  };
+  const std::vector<float> pop = made_without_cache([&] { return art::pop_sound(tap); });
+  const std::vector<float> hum = made_without_cache([&] { return art::hum_loop(92, 0.5f, options(5)); });
+  EXPECT_EQ(art::pop_sound(tap)->samples(), pop);
+  EXPECT_EQ(art::hum_loop(92, 0.5f, options(5))->samples(), hum);
+  // What was kept is what a later run plays: a stand-in put under the pop's key is heard.
+  std::string pop_key;
+  std::ifstream index(art::art_cache_folder() / "index.txt");
+  for (std::string line; std::getline(index, line);)
+    if (line.find(" sound/pop/") != std::string::npos) pop_key = line.substr(line.find("sound/pop/"));
+  ASSERT_FALSE(pop_key.empty());
+  const std::vector<float> stand_in(pop.size(), 0.25f);
+  art::store_cached_samples(pop_key, stand_in);
+  next_run();
+  const engine::ClipPtr back = art::pop_sound(tap);
+  EXPECT_EQ(back->samples(), stand_in);
+  EXPECT_EQ(back->name(), "tap");
+  EXPECT_EQ(back->sample_rate(), art::sound_rate);
+  EXPECT_EQ(art::hum_loop(92, 0.5f, options(5))->samples(), hum);
+  // Any option that changes the samples is another clip, never the kept one.
+  for (const art::SoundOptions& other : {options(4, 1.2f), options(3), options(3, 1.2f, 0.5f)})
+    EXPECT_EQ(art::pop_sound(other)->samples(), made_without_cache([&] { return art::pop_sound(other); }));
+  EXPECT_EQ(art::hum_loop(92, 0.25f, options(5))->samples(),
+            made_without_cache([&] { return art::hum_loop(92, 0.25f, options(5)); }));
+  // A damaged file is made again.
+  std::fstream flip(file_of(pop_key), std::ios::in | std::ios::out | std::ios::binary);
+  flip.seekp(5);
+  flip.put('\x7f');
+  flip.close();
+  next_run();
+  EXPECT_EQ(art::pop_sound(tap)->samples(), pop);
 }
 
 TEST(ArtCacheFolder, TheVariableThenXdgThenHome) {

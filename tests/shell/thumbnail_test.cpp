@@ -1,7 +1,9 @@
 // Thumbnails painted only when they come near the view: the tiles in view get
 // their pictures in the menu's first frame, the others once scrolled to; the
 // next-toy ring shares the tiles' sprites; and when thumbnails do not wait, a
-// late picture fades in over the card rather than popping.
+// late picture fades in over the card rather than popping, and pictures that
+// arrive together get their textures over several frames, one a frame.
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <thread>
@@ -109,6 +111,40 @@ TEST_F(Thumbnails, APictureLateForTheViewFadesInOverTheCard) {
   EXPECT_LT(thumb(tile).color.a, 1.0f);  // on its way in, not popped
   h.run_frames(30);
   EXPECT_EQ(thumb(tile).color.a, 1.0f);
+}
+
+TEST_F(Thumbnails, PicturesArrivingTogetherGetTheirTexturesOneAFrame) {
+  constexpr int count = 8;
+  shell::CatalogueList list = stand_in_toys(count);
+  std::atomic<bool> go{false};
+  for (auto& toy : list)
+    toy.paint_thumbnail = [&go, paint = toy.paint_thumbnail](engine::Image& img) {
+      while (!go) std::this_thread::yield();  // held until the test lets them all finish at once
+      paint(img);
+    };
+  use_catalogue(std::move(list));
+  art::set_paint_workers(1);
+  shell::set_thumbnails_wait(false);
+  open_menu();
+  const auto tiles = this->tiles();
+  const auto textured = [&] {
+    return size_t(std::count_if(tiles.begin(), tiles.end(), [](const EachScene* t) { return has_picture(t); }));
+  };
+  EXPECT_EQ(textured(), 0u);
+  go = true;
+  art::paint_later([] { return engine::Image(); }).wait();  // one worker: every picture asked for is done
+  size_t before = 0;
+  for (int f = 0; f < 2 * count; ++f) {
+    h.run_frames(1);
+    EXPECT_LE(textured(), before + 1) << "frame " << f;
+    before = textured();
+  }
+  EXPECT_GT(before, 2u);  // the tiles in view, and those ready below it before they are scrolled to
+  for (const EachScene* t : tiles) {
+    if (has_picture(t)) {
+      EXPECT_GT(thumb(t).color.a, 0.0f);
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <tuple>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "art/canvas.h"
 #include "art/flat_meshes.h"
 #include "art/meshes.h"
+#include "art/painted_sprites.h"
 #include "art/palette.h"
 #include "art/sounds.h"
 #include "art/sprites.h"
@@ -345,22 +347,25 @@ engine::Image paint_soap_card(const SoapKind& kind) {
   return img;
 }
 
-// A square picture that repeats across a surface.
-engine::TexturePtr repeating(engine::Image img, const char* name) {
-  auto tex = art::texture(std::move(img), name);
+// A square picture that repeats across a surface, painted once (or read back
+// from the picture cache).
+engine::TexturePtr repeating(const char* name, const std::function<engine::Image()>& paint) {
+  auto tex = art::texture(art::painted_once(name, [&] { return art::Painted{paint()}; }).image, name);
   tex->wrap = engine::WrapMode::repeat;
   return tex;
 }
 
 engine::TexturePtr marble_texture(Color base, Color vein, const char* name) {
-  engine::Image img(128, 128);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) {
-      const float u = float(x) / 128, v = float(y) / 128;
-      const float f = std::abs(std::sin((u * 5 + v * 2 + 0.6f * std::sin(v * 13 + u * 4)) * pi));
-      img.set(x, y, art::mix(base, vein, std::pow(1 - f, 14.0f) * 0.8f));
-    }
-  return repeating(std::move(img), name);
+  return repeating(name, [&] {
+    engine::Image img(128, 128);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const float u = float(x) / 128, v = float(y) / 128;
+        const float f = std::abs(std::sin((u * 5 + v * 2 + 0.6f * std::sin(v * 13 + u * 4)) * pi));
+        img.set(x, y, art::mix(base, vein, std::pow(1 - f, 14.0f) * 0.8f));
+      }
+    return img;
+  });
 }
 
 }  // namespace
@@ -371,7 +376,9 @@ std::span<const SoapKind> soap_kinds() {
 
 engine::MaterialPtr soap_material(int kind) {
   auto mat = scene::lit(Color(1), 0.28f, 40);
-  mat->texture = art::texture(pattern(kKinds[kind].look), "soap_look_" + std::to_string(kind));
+  const std::string name = "soap_look_" + std::to_string(kind);
+  mat->texture =
+      art::texture(art::painted_once(name, [kind] { return art::Painted{pattern(kKinds[kind].look)}; }).image, name);
   return mat;
 }
 
@@ -397,17 +404,21 @@ engine::MaterialPtr backdrop_material() {
 }
 
 engine::MaterialPtr tiles_material(engine::Vec2 repeats) {
-  engine::Image img(128, 128);
-  img.clear(rgb(0xEAF3F6));
-  const Color tiles[] = {rgb(0xCDEBF2), rgb(0xD8F0EE), rgb(0xC6E4F0), rgb(0xDDF2F4)};
-  for (int j = 0; j < 2; ++j)
-    for (int i = 0; i < 2; ++i) {
-      const engine::Vec2 c(32 + 64 * i, 32 + 64 * j);
-      const Color t = tiles[(i + 2 * j) % 4];
-      art::fill(img, art::rounded_rect(c, {29, 29}, 6), art::vertical(c.y - 29, t, c.y + 29, art::lighten(t, 0.35f)));
-      art::fill(img, art::rounded_rect(c + engine::Vec2(-12, 12), {9, 5}, 4), art::with_alpha(art::ink::white, 0.45f));
-    }
-  auto m = scene::unlit(false, repeating(std::move(img), "soap_tiles"));
+  auto m = scene::unlit(false, repeating("soap_tiles", [] {
+                          engine::Image img(128, 128);
+                          img.clear(rgb(0xEAF3F6));
+                          const Color tiles[] = {rgb(0xCDEBF2), rgb(0xD8F0EE), rgb(0xC6E4F0), rgb(0xDDF2F4)};
+                          for (int j = 0; j < 2; ++j)
+                            for (int i = 0; i < 2; ++i) {
+                              const engine::Vec2 c(32 + 64 * i, 32 + 64 * j);
+                              const Color t = tiles[(i + 2 * j) % 4];
+                              art::fill(img, art::rounded_rect(c, {29, 29}, 6),
+                                        art::vertical(c.y - 29, t, c.y + 29, art::lighten(t, 0.35f)));
+                              art::fill(img, art::rounded_rect(c + engine::Vec2(-12, 12), {9, 5}, 4),
+                                        art::with_alpha(art::ink::white, 0.45f));
+                            }
+                          return img;
+                        }));
   m->texture_scale = repeats;
   m->double_sided = true;
   return m;
@@ -427,16 +438,18 @@ engine::MaterialPtr marble_stand_material() {
 }
 
 engine::MaterialPtr wood_stand_material() {
-  engine::Image img(128, 128);
-  const art::Tone wood = art::tone_of(rgb(0xE6B47E));
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) {
-      const float v = float(y) / 128, u = float(x) / 128;
-      const float grain = 0.5f + 0.5f * std::sin((v * 22 + 1.3f * std::sin(u * 9)) * pi);
-      img.set(x, y, art::mix(wood.highlight, wood.base, grain * 0.7f));
-    }
   auto m = scene::lit(Color(1), 0.3f, 20);
-  m->texture = repeating(std::move(img), "soap_wood");
+  m->texture = repeating("soap_wood", [] {
+    engine::Image img(128, 128);
+    const art::Tone wood = art::tone_of(rgb(0xE6B47E));
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 128; ++x) {
+        const float v = float(y) / 128, u = float(x) / 128;
+        const float grain = 0.5f + 0.5f * std::sin((v * 22 + 1.3f * std::sin(u * 9)) * pi);
+        img.set(x, y, art::mix(wood.highlight, wood.base, grain * 0.7f));
+      }
+    return img;
+  });
   return m;
 }
 
