@@ -7,4 +7,9 @@ namespace bench {
 
 [[nodiscard]] uint64_t allocations();
 
+// While on, every allocation of the calling thread also writes the call stack
+// that made it to standard error (symbol names, for c++filt), to find where a
+// frame allocates.
+void trace_allocations(bool on);
+
 }  // namespace bench

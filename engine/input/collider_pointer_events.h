@@ -124,6 +124,7 @@ class PointerDispatcher {
   HitTest hit_test_;
   WorldPoint world_point_;
   std::vector<State> pointers_;
+  std::vector<int> gone_;  // dispatch_pointers' list of pointers that went away
   std::vector<PointerSample> samples_;  // scratch, kept for its capacity
   Engine* fed_by_ = nullptr;
   int feed_token_ = 0;
