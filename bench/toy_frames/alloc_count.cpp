@@ -23,8 +23,8 @@ void trace() {
   const int n = backtrace(frames, 32);
   static constexpr char header[] = "-- allocation\n";
   [[maybe_unused]] const ssize_t written = ::write(2, header, sizeof header - 1);
-  // Skip this function and counted().
-  if (n > 2) backtrace_symbols_fd(frames + 2, n - 2, 2);
+  // From this function's caller (the allocator, whatever it inlined).
+  if (n > 1) backtrace_symbols_fd(frames + 1, n - 1, 2);
   in_trace = false;
 }
 
