@@ -12,6 +12,7 @@
 namespace {
 
 std::atomic<uint64_t> allocation_count{0};
+thread_local uint64_t thread_allocation_count = 0;
 std::atomic<bool> tracing{false};
 thread_local bool in_trace = false;     // backtrace() may allocate itself
 thread_local bool traced_thread = false;  // the thread that turned tracing on
@@ -30,6 +31,7 @@ void trace() {
 
 void* counted(std::size_t size, std::size_t align) {
   allocation_count.fetch_add(1, std::memory_order_relaxed);
+  ++thread_allocation_count;
   trace();
   if (size == 0) size = 1;
   void* p = nullptr;
@@ -53,6 +55,8 @@ void* counted_or_throw(std::size_t size, std::size_t align) {
 namespace bench {
 
 uint64_t allocations() { return allocation_count.load(std::memory_order_relaxed); }
+
+uint64_t thread_allocations() { return thread_allocation_count; }
 
 void trace_allocations(bool on) {
   if (on) {
