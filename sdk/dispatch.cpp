@@ -19,6 +19,9 @@ struct MainThreadQueue::Poster::Inbox {
   std::vector<Callback> posted;  // guarded by mutex
   std::vector<Delayed> delayed;  // main thread only
   long long next_seq = 0;
+  // A drain's lists, kept between drains so a frame allocates nothing (main thread only).
+  std::vector<Callback> spare_batch;
+  std::vector<Delayed> spare_due;
 };
 
 void MainThreadQueue::Poster::operator()(Callback fn) const {
@@ -52,14 +55,18 @@ void MainThreadQueue::post_after(double seconds, Callback fn) {
 }
 
 void MainThreadQueue::drain() {
-  std::vector<Callback> batch;
+  // Taken from the inbox's spares (a callback that drains again finds none
+  // and makes its own), given back emptied.
+  std::vector<Callback> batch = std::move(inbox_->spare_batch);
+  std::vector<Poster::Inbox::Delayed> due = std::move(inbox_->spare_due);
+  batch.clear();
+  due.clear();
   {
     std::lock_guard lock(inbox_->mutex);
     batch.swap(inbox_->posted);
   }
   // Delayed callbacks that are due, in the order they fall due.
   const double now = engine_.time().unscaled_time();
-  std::vector<Poster::Inbox::Delayed> due;
   auto& delayed = inbox_->delayed;
   for (auto it = delayed.begin(); it != delayed.end();) {
     if (it->due <= now + 1e-9) {
@@ -69,10 +76,15 @@ void MainThreadQueue::drain() {
       ++it;
     }
   }
-  std::stable_sort(due.begin(), due.end(),
-                   [](const auto& a, const auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  if (due.size() > 1)  // the sort's buffer is an allocation
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (Callback& fn : batch) fn();
   for (auto& d : due) d.fn();
+  batch.clear();
+  due.clear();
+  if (batch.capacity() > inbox_->spare_batch.capacity()) inbox_->spare_batch = std::move(batch);
+  if (due.capacity() > inbox_->spare_due.capacity()) inbox_->spare_due = std::move(due);
 }
 
 size_t MainThreadQueue::pending() const {

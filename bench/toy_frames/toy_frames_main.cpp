@@ -1,9 +1,11 @@
 // Frame times of every toy of the game's catalogue under a seeded monkey
 // storm, headless with the null renderer, on the 60 fps virtual clock.
 //
-//   bench_toy_frames [--seed N] [--frames N] [--scene NAME]
+//   bench_toy_frames [--seed N] [--frames N] [--scene NAME] [--trace-allocs N]
 //
-// (--scene times that toy alone, for a profiler's eyes.)
+// (--scene times that toy alone, for a profiler's eyes; --trace-allocs writes
+// the call stack of every allocation in the timed frames from the N-th on to
+// standard error, demangled by c++filt, to find where a frame allocates.)
 //
 // (Google Benchmark's --benchmark_* flags are accepted and ignored.)
 //
@@ -32,6 +34,7 @@
 #include "bench/toy_frames/alloc_count.h"
 #include "bench/toy_frames/frame_stats.h"
 #include "engine/core/log.h"
+#include "engine/ui/text_prebake.h"
 #include "toys/catalogue.h"
 
 namespace {
@@ -55,7 +58,7 @@ struct ToyResult {
   uint64_t max_allocs = 0;
 };
 
-ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
+ToyResult run_toy(const std::string& scene, uint64_t seed, int frames, long long trace_from) {
   ToyResult r;
   r.scene = scene;
   int warnings = 0;
@@ -74,11 +77,17 @@ ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
       // Bounded even if the storm leaves the toy at every turn.
       const long long max_frames = 4LL * (frames + startup_frames);
       while (int(samples.size()) < frames && run.frames() < max_frames) {
+        const bool tracing = trace_from >= 0 && settling == 0 && (long long)samples.size() >= trace_from;
+        if (tracing) {
+          bench::trace_allocations(true);
+          std::fprintf(stderr, "-- frame %zu\n", samples.size());
+        }
         const uint64_t allocs_before = bench::allocations();
         const auto begin = std::chrono::steady_clock::now();
         const app::StormRun::Frame f = run.step();
         const auto end = std::chrono::steady_clock::now();
         const uint64_t frame_allocs = bench::allocations() - allocs_before;
+        if (tracing) bench::trace_allocations(false);
         if (!f.ok) {
           r.failure = "the game quit";
           break;
@@ -88,6 +97,9 @@ ToyResult run_toy(const std::string& scene, uint64_t seed, int frames) {
           continue;
         }
         if (settling > 0) {
+          // The glyphs the run's long-lived panels queue when they start are
+          // made while the program's splash holds; here there is no splash.
+          if (settling == startup_frames) run.engine().service<engine::GlyphQueue>().finish();
           --settling;
           continue;
         }
@@ -128,6 +140,7 @@ int main(int argc, char** argv) {
   uint64_t seed = default_seed;
   int frames = default_frames;
   std::string only;
+  long long trace_from = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     unsigned long long v = 0;
@@ -136,13 +149,16 @@ int main(int argc, char** argv) {
     if (arg == "--seed" && i + 1 < argc && parse_count(argv[i + 1], v)) {
       seed = v;
       ++i;
+    } else if (arg == "--trace-allocs" && i + 1 < argc && parse_count(argv[i + 1], v)) {
+      trace_from = (long long)v;
+      ++i;
     } else if (arg == "--scene" && i + 1 < argc) {
       only = argv[++i];
     } else if (arg == "--frames" && i + 1 < argc && parse_count(argv[i + 1], v) && v > 0 && v <= 1000000) {
       frames = int(v);
       ++i;
     } else {
-      std::fprintf(stderr, "usage: bench_toy_frames [--seed N] [--frames N] [--scene NAME]\n");
+      std::fprintf(stderr, "usage: bench_toy_frames [--seed N] [--frames N] [--scene NAME] [--trace-allocs N]\n");
       return 2;
     }
   }
@@ -160,7 +176,7 @@ int main(int argc, char** argv) {
   results.reserve(catalogue.size());
   for (const shell::CatalogueEntry& toy : catalogue) {
     if (!only.empty() && toy.scene != only) continue;
-    results.push_back(run_toy(toy.scene, seed, frames));
+    results.push_back(run_toy(toy.scene, seed, frames, trace_from));
     const ToyResult& r = results.back();
     if (!r.ran) {
       ++failed;

@@ -165,7 +165,10 @@ void PointerDispatcher::dispatch_pointer(const PointerSample& s) {
 }
 
 void PointerDispatcher::dispatch_pointers(std::span<const PointerSample> samples) {
-  std::vector<int> gone;
+  // Taken from the kept list, so that a lifted finger allocates nothing (a
+  // listener that dispatches again meanwhile finds none and makes its own).
+  std::vector<int> gone = std::move(gone_);
+  gone.clear();
   for (const State& st : pointers_)
     if (std::none_of(samples.begin(), samples.end(), [&](const PointerSample& s) { return s.pointer_id == st.id; }))
       gone.push_back(st.id);
@@ -176,6 +179,7 @@ void PointerDispatcher::dispatch_pointers(std::span<const PointerSample> samples
     dispatch_pointer(leave);
   }
   for (const PointerSample& s : samples) dispatch_pointer(s);
+  gone_ = std::move(gone);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 // starts no press; a press already under way still gets its up. A finger
 // claimed for its life (Input::claim) gives no samples at all: a press it had
 // made ends as the pointer leaves, without a click.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -66,12 +67,25 @@ void for_each_pointer_listener(Object& o, Fn&& fn) {
     Handle<Behaviour> behaviour;
     PointerListener* listener;
   };
-  std::vector<Found> found;
+  // Few listeners sit on one object: room for them here, the heap only past that.
+  constexpr size_t room = 8;
+  std::array<Found, room> near{};
+  size_t n = 0;
+  std::vector<Found> more;
   for (const auto& c : o.components())
     if (auto* l = dynamic_cast<PointerListener*>(c.get()))
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) found.push_back({Handle<Behaviour>(b), l});
-  for (const Found& f : found)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+        const Found f{Handle<Behaviour>(b), l};
+        if (n < room)
+          near[n++] = f;
+        else
+          more.push_back(f);
+      }
+  const auto call = [&fn](const Found& f) {
     if (Behaviour* b = f.behaviour.get(); b && b->is_active_and_enabled()) fn(*f.listener);
+  };
+  for (size_t i = 0; i < n; ++i) call(near[i]);
+  for (const Found& f : more) call(f);
 }
 
 class Input;
@@ -124,6 +138,7 @@ class PointerDispatcher {
   HitTest hit_test_;
   WorldPoint world_point_;
   std::vector<State> pointers_;
+  std::vector<int> gone_;  // dispatch_pointers' list of pointers that went away
   std::vector<PointerSample> samples_;  // scratch, kept for its capacity
   Engine* fed_by_ = nullptr;
   int feed_token_ = 0;

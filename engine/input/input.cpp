@@ -237,8 +237,10 @@ void Input::sample() {
 
   // Events apply in order; once one has to wait, the later ones of its finger
   // (or of the mouse) wait behind it.
-  std::vector<Event> waiting;
-  std::vector<int> blocked_fingers;
+  std::vector<Event>& waiting = waiting_;
+  std::vector<int>& blocked_fingers = blocked_fingers_;
+  waiting.clear();
+  blocked_fingers.clear();
   bool mouse_blocked = false;
   for (const Event& ev : queue_) {
     const bool mouse = ev.kind == EventKind::mouse_position || ev.kind == EventKind::mouse_button;

@@ -122,6 +122,10 @@ class Input {
   Engine& engine_;
   int stage_token_ = 0;
   std::vector<Event> queue_;
+  // A sample's events that wait for the next one, and their fingers: kept
+  // between samples (swapped with queue_), so feeding input allocates nothing.
+  std::vector<Event> waiting_;
+  std::vector<int> blocked_fingers_;
   std::vector<Touch> touches_;
   std::vector<int> touched_this_sample_;  // fingers that began, ended or canceled this sample
   std::vector<int> consumed_;

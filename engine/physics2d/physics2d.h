@@ -117,6 +117,10 @@ class Physics2D {
   bool queries_hit_triggers_ = true;
   bool queries_start_in_colliders_ = true;
   bool auto_simulation_ = true;
+  // Room for the queries that answer one hit (a pointer's hit test each
+  // frame), kept so that they allocate nothing once grown.
+  mutable std::vector<RaycastHit2D> scratch_hits_;
+  mutable std::vector<Collider2D*> scratch_colliders_;
 };
 
 }  // namespace engine

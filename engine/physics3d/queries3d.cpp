@@ -42,7 +42,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     if (r.m_hitFraction <= m_closestHitFraction) {
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
-      hits.assign(1, {c, r.m_hitFraction, n});
+      best = {c, r.m_hitFraction, n};
     }
     return m_closestHitFraction;
   }
@@ -50,7 +50,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
   uint32_t mask;
   bool triggers;
   bool all;
-  std::vector<Hit> hits;
+  std::vector<Hit> hits;  // every hit, when all
+  Hit best{};             // the nearest, otherwise (kept apart: a pointer's hit test each frame allocates nothing)
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
@@ -74,52 +75,65 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-std::vector<RaycastHit> World3D::cast_ray(const Vec3& origin, const Vec3& direction, float max_distance, uint32_t mask,
-                                          bool hit_triggers, bool all) {
-  std::vector<RaycastHit> out;
+bool World3D::trace_ray(const Vec3& origin, const Vec3& direction, float max_distance,
+                        btCollisionWorld::RayResultCallback& cb, Vec3& dir, float& length) {
   const float len = glm::length(direction);
-  if (!(len > 1e-12f) || !(max_distance > 0)) return out;
+  if (!(len > 1e-12f) || !(max_distance > 0)) return false;
   prepare_query();
-  const Vec3 dir = direction / len;
-  float length = max_distance;
+  dir = direction / len;
+  length = max_distance;
   if (!std::isfinite(length)) {
     // An endless ray reaches just past everything there is, which keeps hit distances precise.
     btVector3 lo, hi;
     broadphase_.getBroadphaseAabb(lo, hi);
-    if (world_.getNumCollisionObjects() == 0) return out;
+    if (world_.getNumCollisionObjects() == 0) return false;
     length = 1.0f;
     for (int i = 0; i < 8; ++i) {
       const Vec3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
       length = std::max(length, glm::length(corner - origin) + 1.0f);
     }
   }
-  RayCollector cb(*this, mask, hit_triggers, all);
   world_.rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
+  return true;
+}
+
+namespace {
+
+RaycastHit raycast_hit(const RayCollector::Hit& h, const Vec3& origin, const Vec3& dir, float length) {
+  RaycastHit r;
+  r.collider = h.collider;
+  r.rigidbody = h.collider->attached_rigidbody();
+  r.distance = h.fraction * length;
+  r.point = origin + dir * r.distance;
+  r.normal = glm::normalize(to_vec(h.normal));
+  return r;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> World3D::raycast_all(const Vec3& origin, const Vec3& direction, float max_distance,
+                                             uint32_t mask, bool hit_triggers) {
+  std::vector<RaycastHit> out;
+  RayCollector cb(*this, mask, hit_triggers, true);
+  Vec3 dir(0.0f);
+  float length = 0;
+  if (!trace_ray(origin, direction, max_distance, cb, dir, length)) return out;
   // One hit per collider (a triangle mesh can report several), nearest first.
   std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) { return a.fraction < b.fraction; });
   for (const auto& h : cb.hits) {
     if (std::any_of(out.begin(), out.end(), [&h](const RaycastHit& r) { return r.collider == h.collider; })) continue;
-    RaycastHit r;
-    r.collider = h.collider;
-    r.rigidbody = h.collider->attached_rigidbody();
-    r.distance = h.fraction * length;
-    r.point = origin + dir * r.distance;
-    r.normal = glm::normalize(to_vec(h.normal));
-    out.push_back(r);
+    out.push_back(raycast_hit(h, origin, dir, length));
   }
   return out;
 }
 
-std::vector<RaycastHit> World3D::raycast_all(const Vec3& origin, const Vec3& direction, float max_distance,
-                                             uint32_t mask, bool hit_triggers) {
-  return cast_ray(origin, direction, max_distance, mask, hit_triggers, true);
-}
-
 std::optional<RaycastHit> World3D::raycast(const Vec3& origin, const Vec3& direction, float max_distance, uint32_t mask,
                                            bool hit_triggers) {
-  auto hits = cast_ray(origin, direction, max_distance, mask, hit_triggers, false);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  RayCollector cb(*this, mask, hit_triggers, false);
+  Vec3 dir(0.0f);
+  float length = 0;
+  if (!trace_ray(origin, direction, max_distance, cb, dir, length) || !cb.best.collider) return std::nullopt;
+  return raycast_hit(cb.best, origin, dir, length);
 }
 
 std::vector<Collider*> World3D::overlap(btCollisionShape& shape, const btTransform& where, uint32_t mask,

@@ -267,8 +267,10 @@ class World3D {
   void begin_moves();
   void apply_substep(int k);
   void write_back();
-  std::vector<RaycastHit> cast_ray(const Vec3& origin, const Vec3& direction, float max_distance, uint32_t mask,
-                                   bool hit_triggers, bool all);
+  // Casts a ray into cb; false when it cannot hit anything. Gives the ray's
+  // unit direction and the length it was traced over.
+  bool trace_ray(const Vec3& origin, const Vec3& direction, float max_distance,
+                 btCollisionWorld::RayResultCallback& cb, Vec3& dir, float& length);
   // Contacts.
   void scan_manifolds();
   void build_events();

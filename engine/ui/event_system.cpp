@@ -162,7 +162,9 @@ void EventSystem::process() {
       if (p.down) release(p, nullptr, true, false);
       update_hover(p, nullptr);
       if (it->first != mouse_pointer_id) {
-        it = pointers_.erase(it);
+        auto next = std::next(it);
+        spare_pointers_.push_back(pointers_.extract(it));
+        it = next;
         continue;
       }
     }
@@ -171,8 +173,21 @@ void EventSystem::process() {
   deliver_feeds();
 }
 
+EventSystem::Pointer& EventSystem::pointer(int id) {
+  if (auto it = pointers_.find(id); it != pointers_.end()) return it->second;
+  if (spare_pointers_.empty()) return pointers_[id];
+  auto node = std::move(spare_pointers_.back());
+  spare_pointers_.pop_back();
+  node.key() = id;
+  std::vector<Handle<Object>> entered = std::move(node.mapped().entered);  // its room is kept
+  entered.clear();
+  node.mapped() = Pointer{};
+  node.mapped().entered = std::move(entered);
+  return pointers_.insert(std::move(node)).position->second;
+}
+
 void EventSystem::process_pointer(int id, Vec2 position, Vec2 delta, Phase phase) {
-  Pointer& p = pointers_[id];
+  Pointer& p = pointer(id);
   p.seen = true;
   PointerEventData& d = p.data;
   d.pointer_id = id;

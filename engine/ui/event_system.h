@@ -79,6 +79,8 @@ class EventSystem {
     UiKey key = UiKey::enter;
   };
 
+  // The pointer of that id, a fresh one when it is new.
+  Pointer& pointer(int id);
   void process_pointer(int id, Vec2 position, Vec2 delta, Phase phase);
   void release(Pointer& p, Object* hit, bool canceled, bool keep_hover);
   void process_drag(Pointer& p);
@@ -89,6 +91,9 @@ class EventSystem {
   Input& input_;
   int stage_token_ = 0;
   std::map<int, Pointer> pointers_;
+  // Entries of lifted fingers, kept for the next new finger, so that a tap
+  // does not allocate a map node (main thread only).
+  std::vector<std::map<int, Pointer>::node_type> spare_pointers_;
   std::vector<std::pair<int, Handle<Object>>> hovered_;  // by pointer id, few: a flat list
   std::vector<UiHit> hits_;                              // reused by every pointer's raycast
   std::vector<Object*> hover_chain_;                     // update_hover's scratch

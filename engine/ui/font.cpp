@@ -140,19 +140,40 @@ std::shared_ptr<Font> Font::load(const std::string& path) {
   return f;
 }
 
+namespace {
+
+// The faces of the current font directory, by style: every text asks each
+// frame, so the answer must not cost a path built and looked up.
+struct DejavuFaces {
+  std::array<std::shared_ptr<Font>, 2> face;
+  std::array<bool, 2> known{};
+};
+
+DejavuFaces& dejavu_faces() {
+  static DejavuFaces faces;
+  return faces;
+}
+
+}  // namespace
+
 void Font::set_font_directory(std::string dir) {
   font_directory() = std::move(dir);
+  dejavu_faces() = {};
 }
 
 std::shared_ptr<Font> Font::dejavu(FontStyle style) {
+  const size_t slot = style == FontStyle::bold ? 1 : 0;
+  DejavuFaces& faces = dejavu_faces();
+  if (faces.known[slot]) return faces.face[slot];
   static std::map<std::string, std::shared_ptr<Font>> cache;
   const std::string file = style == FontStyle::bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   const std::string path = font_directory() + "/" + file;
   auto it = cache.find(path);
-  if (it != cache.end()) return it->second;
-  auto f = load(path);
-  cache.emplace(path, f);  // a failure is remembered too, so it is reported once
-  return f;
+  if (it == cache.end())
+    it = cache.emplace(path, load(path)).first;  // a failure is remembered too, so it is reported once
+  faces.face[slot] = it->second;
+  faces.known[slot] = true;
+  return it->second;
 }
 
 // ---------------------------------------------------------------- metrics
@@ -195,8 +216,8 @@ struct LineBreaker {
     return w;
   }
 
-  std::vector<TextLine> split(float max_width) const {
-    std::vector<TextLine> lines;
+  void split(float max_width, std::vector<TextLine>& lines) const {
+    lines.clear();
     const int n = int(cps.size());
     auto finish = [&](int a, int b) { lines.push_back({a, b, width(a, b), 0, 0}); };
     int start = 0, last_space = -1;
@@ -228,7 +249,6 @@ struct LineBreaker {
       if (is_space(c)) last_space = i;
     }
     finish(start, n);
-    return lines;
   }
 };
 
@@ -256,7 +276,16 @@ glm::vec3 TextLayout::caret(int index, float ascent, float descent) const {
 }
 
 TextLayout Font::layout(std::string_view utf8, const TextStyle& style, const Rect& area) const {
-  const std::vector<uint32_t> cps = utf8_decode(utf8);
+  TextLayout out;
+  layout(utf8, style, area, out);
+  return out;
+}
+
+void Font::layout(std::string_view utf8, const TextStyle& style, const Rect& area, TextLayout& out) const {
+  // The decoded text, kept per thread: a label whose text changes each frame lays out without allocating.
+  thread_local std::vector<uint32_t> decoded;
+  std::vector<uint32_t>& cps = decoded;
+  utf8_decode(utf8, cps);
   const bool wraps = style.wrap && area.width > 0;
   const float max_width = wraps ? area.width : std::numeric_limits<float>::infinity();
 
@@ -272,7 +301,8 @@ TextLayout Font::layout(std::string_view utf8, const TextStyle& style, const Rec
     while (lo <= hi) {
       const int mid = (lo + hi) / 2;
       const LineBreaker lb{*this, cps, float(mid)};
-      const auto lines = lb.split(max_width);
+      std::vector<TextLine>& lines = out.lines;  // room for the trial, set again below
+      lb.split(max_width, lines);
       float widest = 0;
       for (const auto& l : lines) widest = std::max(widest, l.width);
       const bool fits =
@@ -287,11 +317,11 @@ TextLayout Font::layout(std::string_view utf8, const TextStyle& style, const Rec
     size = float(best);
   }
 
-  TextLayout out;
+  out.glyphs.clear();
   out.font_size = size;
   out.char_count = int(cps.size());
   const LineBreaker lb{*this, cps, size};
-  out.lines = lb.split(max_width);
+  lb.split(max_width, out.lines);
 
   const float asc = ascent(size), desc = descent(size);
   const float lh = line_height(size) * style.line_spacing;
@@ -326,7 +356,6 @@ TextLayout Font::layout(std::string_view utf8, const TextStyle& style, const Rec
     }
   }
   out.extent = cps.empty() ? glm::vec2(0.0f) : glm::vec2(widest, height);
-  return out;
 }
 
 glm::vec2 Font::measure(std::string_view utf8, float size, float max_width, float line_spacing) const {
@@ -531,6 +560,12 @@ std::vector<TexturePtr> Font::atlas_pages() const {
 
 std::vector<uint32_t> utf8_decode(std::string_view s) {
   std::vector<uint32_t> out;
+  utf8_decode(s, out);
+  return out;
+}
+
+void utf8_decode(std::string_view s, std::vector<uint32_t>& out) {
+  out.clear();
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
@@ -566,7 +601,6 @@ std::vector<uint32_t> utf8_decode(std::string_view s) {
     out.push_back(cp);
     i += size_t(extra) + 1;
   }
-  return out;
 }
 
 void utf8_append(std::string& out, uint32_t cp) {

@@ -104,6 +104,8 @@ class Font {
   // Lays text out in `area` (layout units, y up). With wrapping off, or an
   // area of zero width, lines break only at '\n'.
   [[nodiscard]] TextLayout layout(std::string_view utf8, const TextStyle& style, const Rect& area) const;
+  // The same into `out`, reusing its room.
+  void layout(std::string_view utf8, const TextStyle& style, const Rect& area, TextLayout& out) const;
   // The size the text takes unwrapped (max_width <= 0) or wrapped at max_width.
   [[nodiscard]] glm::vec2 measure(std::string_view utf8, float size, float max_width = 0, float line_spacing = 1) const;
 
@@ -187,6 +189,7 @@ using FontPtr = std::shared_ptr<Font>;
 
 // UTF-8 helpers; malformed bytes read as U+FFFD.
 [[nodiscard]] std::vector<uint32_t> utf8_decode(std::string_view s);
+void utf8_decode(std::string_view s, std::vector<uint32_t>& out);  // into out, reusing its room
 [[nodiscard]] std::string utf8_encode(const std::vector<uint32_t>& cps);
 void utf8_append(std::string& out, uint32_t cp);
 

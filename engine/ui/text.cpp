@@ -39,7 +39,6 @@ TextStyle Text::style() const {
 
 Text::Key Text::key() const {
   Key k;
-  k.text = text;
   k.font = resolved_font();
   k.size = font_size, k.line_spacing = line_spacing, k.min_size = min_size, k.max_size = max_size;
   k.h = h_align, k.v = v_align;
@@ -49,10 +48,14 @@ Text::Key Text::key() const {
 }
 
 const TextLayout& Text::layout() {
-  Key k = key();
-  if (has_cache_ && k == cached_key_) return cached_;
-  cached_ = k.font ? k.font->layout(text, style(), k.area) : TextLayout{};
-  cached_key_ = std::move(k);
+  const Key k = key();
+  if (has_cache_ && k == cached_key_ && text == cached_text_) return cached_;
+  if (k.font)
+    k.font->layout(text, style(), k.area, cached_);
+  else
+    cached_ = TextLayout{};
+  cached_key_ = k;
+  cached_text_ = text;
   has_cache_ = true;
   return cached_;
 }

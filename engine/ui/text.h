@@ -69,8 +69,9 @@ class Text final : public Cloneable<Text, Graphic> {
   void populate(std::vector<UiQuad>& out, const GraphicContext& ctx) override;
 
  private:
+  // What the layout depends on besides the text itself (kept apart, so that
+  // checking the cache each frame copies no string).
   struct Key {
-    std::string text;
     const Font* font = nullptr;
     float size = 0, line_spacing = 0, min_size = 0, max_size = 0;
     HAlign h{};
@@ -78,7 +79,7 @@ class Text final : public Cloneable<Text, Graphic> {
     bool wrap = false, clip = false, best = false;
     Rect area;
     bool operator==(const Key& o) const {
-      return text == o.text && font == o.font && size == o.size && line_spacing == o.line_spacing &&
+      return font == o.font && size == o.size && line_spacing == o.line_spacing &&
              min_size == o.min_size && max_size == o.max_size && h == o.h && v == o.v && wrap == o.wrap &&
              clip == o.clip && best == o.best && area.x == o.area.x && area.y == o.area.y &&
              area.width == o.area.width && area.height == o.area.height;
@@ -90,6 +91,7 @@ class Text final : public Cloneable<Text, Graphic> {
   [[nodiscard]] std::vector<float> looks() const;
 
   Key cached_key_;
+  std::string cached_text_;
   TextLayout cached_;
   bool has_cache_ = false;
   bool prepared_ = false;
