@@ -10,6 +10,7 @@ set(FB_UNITY_KEEP_OUT
   ads/admob.cpp  # reset_inactivity_timer(), as ads/ads_manager.cpp
   ads/test_ads.cpp  # white, ink, card_pad, as ads/ads_objects.cpp
   shell/menu_scene.cpp shell/splash_scene.cpp  # ink, candy(), centre, top_left, top_right, as shell/overlay_build.cpp
+  bench/toy_frames/alloc_count.cpp  # replaces operator new: a batch that inlines it beside a caller's free() warns of a mismatch
 )
 
 if(FB_UNITY_BUILD AND FB_UNITY_KEEP_OUT)
