@@ -18,6 +18,10 @@
 // shows as "left". The storm and the toys are seeded, so every run plays the
 // same frames; only the times vary.
 //
+// Pictures come as in the windowed game: from the art cache (the game's own
+// folder, or $FIDGETBOX_CACHE_DIR), painted on the workers when missing, and
+// a thumbnail (the overlay's next toy) never holds up a frame.
+//
 // Each timed frame's heap allocations are counted too (every global operator
 // new of this program): "allocs/frame" is their mean over the timed frames and
 // "max allocs" the most in one frame. A steady frame should allocate nothing.
@@ -31,10 +35,13 @@
 #include <vector>
 
 #include "app/storm_run.h"
+#include "art/art_cache.h"
+#include "art/paint_workers.h"
 #include "bench/toy_frames/alloc_count.h"
 #include "bench/toy_frames/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/ui/text_prebake.h"
+#include "shell/catalogue_entry.h"
 #include "toys/catalogue.h"
 
 namespace {
@@ -164,6 +171,10 @@ int main(int argc, char** argv) {
   }
 
   engine::Log::set_echo(false);  // the toys' log lines would break up the table; counted instead
+  art::use_art_cache(art::default_art_cache_dir());
+  art::write_art_in_background(true);
+  art::set_paint_workers(art::suggested_paint_workers());
+  shell::set_thumbnails_wait(false);
   const shell::CatalogueList& catalogue = toys::game_catalogue();
   std::printf("toy frames: %d frames per toy at %d fps, monkey seed %llu, null renderer\n", frames, fps,
               static_cast<unsigned long long>(seed));
@@ -198,5 +209,6 @@ int main(int argc, char** argv) {
               goal_label().c_str(), failed);
   if (worst) std::printf("; worst p99 %.3f ms (%s)", worst->stats.p99_ms, worst->scene.c_str());
   std::printf("\n");
+  art::stop_paint_workers();
   return failed ? 1 : 0;
 }
