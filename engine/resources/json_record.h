@@ -22,6 +22,11 @@ template <class T>
   return nlohmann::json(value).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Why a record refuses a number no integer field can take (a float converted
+// to an integer outside its range is undefined).
+inline constexpr const char* json_number_out_of_range =
+    "does not fit the record: a number beyond the range of a 32-bit integer";
+
 // Fills out from text and returns true; otherwise leaves out untouched and puts the reason in why.
 template <class T>
 [[nodiscard]] bool parse_json_record(std::string_view text, T& out, std::string& why) {
@@ -33,7 +38,7 @@ template <class T>
   try {
     const nlohmann::json parsed = nlohmann::json::parse(text);
     if (json_has_number_beyond_int(parsed)) {
-      why = "does not fit the record: a number beyond the range of a 32-bit integer";
+      why = json_number_out_of_range;
       return false;
     }
     T value = parsed.template get<T>();
