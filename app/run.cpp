@@ -230,6 +230,7 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
   // Pictures painted once are read back from the cache; what is painted runs
   // on workers, and in a window a thumbnail never holds up a frame.
   art::use_art_cache(o.cache_dir ? *o.cache_dir : art::default_art_cache_dir());
+  art::use_art_pack(art::default_art_pack_dir());  // what the build painted, beside the program
   art::write_art_in_background(true);
   art::set_paint_workers(art::suggested_paint_workers());
   shell::set_thumbnails_wait(headless);

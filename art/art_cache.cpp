@@ -46,6 +46,9 @@ struct CacheState {
   fs::path folder;  // FOLDER/art-VERSION; empty: off
   bool index_read = false;
   Index index;
+  fs::path pack;  // PACK/art-VERSION, read only; empty: none
+  bool pack_read = false;
+  Index pack_index;
 };
 
 CacheState& state() {
@@ -220,6 +223,21 @@ void use_art_cache(const fs::path& folder) {
   if (!folder.empty()) prune_old_versions(folder, s.folder);
 }
 
+void use_art_pack(const fs::path& folder) {
+  CacheState& s = state();
+  std::lock_guard lock(s.guard);
+  s.pack = folder.empty() ? fs::path() : folder / ("art-" + std::string(art_version()));
+  s.pack_read = false;
+  s.pack_index.clear();
+}
+
+fs::path default_art_pack_dir() {
+  if (const char* v = std::getenv(art_pack_variable)) return v;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path() / "art-pack";
+}
+
 fs::path art_cache_folder() {
   CacheState& s = state();
   std::lock_guard lock(s.guard);
@@ -228,18 +246,25 @@ fs::path art_cache_folder() {
 
 namespace {
 
-// The entry kept under key and the file it names, when the cache is on and knows key.
+// The entry kept under key and the file it names: the user's cache first, then the pack.
 std::optional<std::pair<fs::path, Entry>> find_entry(std::string_view key) {
   CacheState& s = state();
   std::lock_guard lock(s.guard);
-  if (s.folder.empty()) return std::nullopt;
-  if (!s.index_read) {
-    s.index = read_index(s.folder);
-    s.index_read = true;
+  if (!s.folder.empty()) {
+    if (!s.index_read) {
+      s.index = read_index(s.folder);
+      s.index_read = true;
+    }
+    if (auto it = s.index.find(key); it != s.index.end()) return std::pair{s.folder / it->second.file, it->second};
   }
-  auto it = s.index.find(key);
-  if (it == s.index.end()) return std::nullopt;
-  return std::pair{s.folder / it->second.file, it->second};
+  if (s.pack.empty()) return std::nullopt;
+  if (!s.pack_read) {
+    s.pack_index = read_index(s.pack);
+    s.pack_read = true;
+  }
+  auto it = s.pack_index.find(key);
+  if (it == s.pack_index.end()) return std::nullopt;
+  return std::pair{s.pack / it->second.file, it->second};
 }
 
 }  // namespace

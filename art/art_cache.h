@@ -44,6 +44,18 @@ void use_art_cache(const std::filesystem::path& folder);
 // Where this build's pictures are kept; empty while the cache is off.
 [[nodiscard]] std::filesystem::path art_cache_folder();
 
+// The art pack: pictures and sounds the build itself painted (by running the
+// program's tour with the pack as its cache), kept beside the program in the
+// cache's layout and only read. What the user's cache lacks is read from the
+// pack, so a first start paints only what the pack lacks; a pack of another
+// build (another VERSION) is not read, and a damaged file in it is repainted
+// into the user's cache. An empty folder turns it off.
+void use_art_pack(const std::filesystem::path& folder);
+// The variable naming the pack's folder (empty: no pack).
+inline constexpr const char* art_pack_variable = "FIDGETBOX_ART_PACK";
+// $FIDGETBOX_ART_PACK when set (even empty), else art-pack beside the running program.
+[[nodiscard]] std::filesystem::path default_art_pack_dir();
+
 // The picture kept under key, when it is there and reads back whole.
 [[nodiscard]] std::optional<Painted> load_cached_art(std::string_view key);
 // Keeps the picture under key (quietly does nothing when the cache is off or the disk refuses).

@@ -22,6 +22,10 @@ std::atomic<bool>& waiting_for_thumbnails() {
   return wait;
 }
 
+std::string thumbnail_key(const std::string& scene) {
+  return "thumb/" + scene;
+}
+
 engine::Image paint_thumbnail(const ThumbnailPainter& paint) {
   engine::Image img(thumbnail_size, thumbnail_size, engine::rgb(0xEAF4FF));
   if (paint) paint(img);
@@ -48,13 +52,21 @@ struct ThumbnailBook {
   }
   void request(Page& p) {
     if (p.picture.valid() || p.sprite->texture) return;
-    p.picture = art::paint_later([paint = p.paint, key = "thumb/" + p.scene] {
+    p.picture = art::paint_later([paint = p.paint, key = thumbnail_key(p.scene)] {
       return art::cached_art(key, [&paint] { return art::Painted{paint_thumbnail(paint)}; }).image;
     });
   }
 };
 
 }  // namespace
+
+engine::Image paint_thumbnail_picture(const CatalogueEntry& entry) {
+  return paint_thumbnail(entry.paint_thumbnail);
+}
+
+std::string thumbnail_art_key(const CatalogueEntry& entry) {
+  return thumbnail_key(entry.scene);
+}
 
 const CatalogueList& active_catalogue() {
   return active_list();
@@ -68,7 +80,7 @@ engine::SpritePtr thumbnail_sprite(engine::Engine& e, const CatalogueEntry& entr
   auto& book = e.service<ThumbnailBook>();
   if (auto it = book.pages.find(entry.scene); it != book.pages.end()) return it->second.sprite;
   auto sprite = std::make_shared<engine::Sprite>();
-  sprite->name = "thumb/" + entry.scene;
+  sprite->name = thumbnail_key(entry.scene);
   auto& page = book.pages[entry.scene];
   page = {entry.scene, entry.paint_thumbnail, sprite, {}};
   book.by_sprite[sprite.get()] = &page;

@@ -34,6 +34,10 @@ void set_active_catalogue(CatalogueList list);
 // Pixels of a thumbnail (square).
 inline constexpr int thumbnail_size = 320;
 
+// The entry's thumbnail as its painter makes it, and the key the picture cache keeps it under.
+[[nodiscard]] engine::Image paint_thumbnail_picture(const CatalogueEntry& entry);
+[[nodiscard]] std::string thumbnail_art_key(const CatalogueEntry& entry);
+
 // The entry's thumbnail as a sprite, one per engine and toy. Nothing is painted
 // yet: the sprite has no texture until its picture is ready and resolved (a
 // ThumbnailSlot does both for the images that show it).

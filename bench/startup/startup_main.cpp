@@ -1,11 +1,15 @@
 // Start-up with a full menu (75 tiles: the real toys and stand-ins painted
 // like them) and the menu's scroll.
 //
-//   Start/SCENE/cold|warm  the program started as a process until it quits after
-//                          the scene's first frame (--scene SCENE --frames 1),
-//                          with an empty picture cache or one the first start
-//                          filled; over_floor_ms is what the scene adds to a start
-//                          that shows nothing (the Boot scene's median)
+//   Start/SCENE/cold|first|warm
+//                          the program started as a process until it quits after
+//                          the scene's first frame (--scene SCENE --frames 1):
+//                          cold with an empty picture cache and no art pack (a
+//                          build that made none), first with an empty cache and
+//                          the game's art pack (a built game's first start), warm
+//                          with the cache an earlier start filled; over_floor_ms
+//                          is what the scene adds to a start that shows nothing
+//                          (the Boot scene's warm median)
 //   SplashToMenu/cold|warm in process: the splash played at its real pace (the
 //                          paint workers use its wait), then the wall time from
 //                          the frame its wait ends in to the end of the menu's
@@ -55,8 +59,13 @@ fs::path scratch(const std::string& name) {
   return fs::temp_directory_path() / ("fidgetbox-bench-startup-" + std::to_string(::getpid()) + "-" + name);
 }
 
+// How a start finds its pictures.
+enum class Art { cold, first, warm };
+const char* art_name(Art a) { return a == Art::cold ? "cold" : a == Art::first ? "first" : "warm"; }
+
 // Runs the full-menu program to its end; its wall time in seconds (negative when it failed).
-double start_once(const std::string& scene, const fs::path& cache, const fs::path& data) {
+// With pack, it reads the game's art pack; without, none.
+double start_once(const std::string& scene, const fs::path& cache, const fs::path& data, bool pack = false) {
   std::vector<std::string> args{FB_FULL_MENU_BINARY, "--headless",   "--scene",    scene,        "--frames", "1",
                                 "--cache-dir",       cache.string(), "--data-dir", data.string()};
   std::vector<char*> argv;
@@ -65,9 +74,11 @@ double start_once(const std::string& scene, const fs::path& cache, const fs::pat
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     const std::string_view s(*e);
-    if (!s.starts_with("DISPLAY=") && !s.starts_with("WAYLAND_DISPLAY=")) envs.emplace_back(s);
+    if (!s.starts_with("DISPLAY=") && !s.starts_with("WAYLAND_DISPLAY=") && !s.starts_with("FIDGETBOX_ART_PACK="))
+      envs.emplace_back(s);
   }
   envs.emplace_back("SDL_AUDIODRIVER=dummy");
+  envs.emplace_back(std::string("FIDGETBOX_ART_PACK=") + (pack ? FB_ART_PACK_DIR : ""));
   std::vector<char*> envp;
   for (auto& s : envs) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -105,14 +116,15 @@ double floor_seconds() {
   return floor;
 }
 
-void Start(benchmark::State& state, const std::string& scene, bool warm) {
+void Start(benchmark::State& state, const std::string& scene, Art art) {
+  const bool warm = art == Art::warm;
   const fs::path cache = scratch("cache"), data = scratch("data");
   fs::remove_all(cache);
   if (warm && start_once(scene, cache, data) < 0) state.SkipWithError("the program failed");
   std::vector<double> runs;
   for (auto _ : state) {
     if (!warm) fs::remove_all(cache);
-    const double s = start_once(scene, cache, data);
+    const double s = start_once(scene, cache, data, art == Art::first);
     if (s < 0) {
       state.SkipWithError("the program failed");
       break;
@@ -236,9 +248,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> scenes{"Boot", "MainMenu"};
   for (const shell::CatalogueEntry& entry : toys::game_catalogue()) scenes.push_back(entry.scene);
   for (const std::string& scene : scenes)
-    for (const bool warm : {false, true})
-      benchmark::RegisterBenchmark(("Start/" + scene + (warm ? "/warm" : "/cold")).c_str(),
-                                   [scene, warm](benchmark::State& s) { Start(s, scene, warm); })
+    for (const Art art : {Art::cold, Art::first, Art::warm})
+      benchmark::RegisterBenchmark(("Start/" + scene + "/" + art_name(art)).c_str(),
+                                   [scene, art](benchmark::State& s) { Start(s, scene, art); })
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond)
           ->Iterations(5);

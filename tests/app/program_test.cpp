@@ -295,9 +295,10 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
 TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   namespace fs = std::filesystem;
   const fs::path cache = file("cache");
-  const auto menu = [&] {
-    const AppResult r =
-        run({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, false);
+  const auto menu = [&] {  // without the art pack: every picture comes from this cache
+    AppEnv env{data_dir(), false};
+    env.art_pack = false;
+    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {

@@ -26,7 +26,7 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 bool drops(std::string_view entry) {
   for (std::string_view name : {"DISPLAY=", "WAYLAND_DISPLAY=", "FIDGETBOX_DATA_DIR=", "FIDGETBOX_TEST_SCENES=",
-                                "FIDGETBOX_CACHE_DIR=", "ASAN_OPTIONS="})
+                                "FIDGETBOX_CACHE_DIR=", "FIDGETBOX_ART_PACK=", "ASAN_OPTIONS="})
     if (entry.starts_with(name)) return true;
   return false;
 }
@@ -75,6 +75,7 @@ AppResult run_app(const std::vector<std::string>& args, const AppEnv& env) {
   envs.push_back("FIDGETBOX_DATA_DIR=" + env.data_dir.string());
   envs.emplace_back("FIDGETBOX_CACHE_DIR=" FB_TEST_ART_CACHE);
   if (env.test_scenes) envs.emplace_back("FIDGETBOX_TEST_SCENES=1");
+  if (!env.art_pack) envs.emplace_back("FIDGETBOX_ART_PACK=");
   envs.emplace_back("SDL_AUDIODRIVER=dummy");
   std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
   if (env.uses_gl) asan += std::string(asan.empty() ? "" : ":") + "detect_leaks=0";

@@ -35,6 +35,9 @@ struct AppEnv {
   // the leak checker of a sanitizer build looks, so what it keeps for the
   // process reads as leaks of unknown origin; the checker is off for such runs.
   bool uses_gl = false;
+  // The art pack beside the program, as a built game has it; off, the run is
+  // a program whose build made none (FIDGETBOX_ART_PACK empty).
+  bool art_pack = true;
 };
 
 // No DISPLAY or WAYLAND_DISPLAY reaches the child, so it never opens a window.

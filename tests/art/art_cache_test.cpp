@@ -135,6 +135,38 @@ TEST_F(ArtCache, ADamagedCacheIsRepaintedAndRewrittenNeverTrusted) {
   }
 }
 
+// The pack a build made is read where the user's cache lacks a picture; it is
+// never written, a damaged file in it is repainted into the user's cache, and
+// another build's pack is not read.
+TEST_F(ArtCache, TheArtPackFillsWhatTheCacheLacksAndADamagedPackFileIsRepainted) {
+  const engine::Image a = pattern(16, 8, 1), b = pattern(9, 9, 2);
+  const fs::path pack = root_ / "pack";
+  art::use_art_cache(pack);  // the build's tour fills the pack as its cache
+  (void)get("a", a);
+  (void)get("b", b);
+  const fs::path b_file = file_of("b");
+  ASSERT_FALSE(b_file.empty());
+  art::use_art_cache(root_ / "user");
+  art::use_art_pack(pack);
+  paints_ = 0;
+  EXPECT_EQ(get("a", pattern(16, 8, 7)).image.rgba, a.rgba);  // the pack's, not this painter's
+  EXPECT_EQ(paints_, 0);
+  EXPECT_FALSE(fs::exists(art::art_cache_folder() / "index.txt"));  // nothing copied
+
+  std::ofstream(b_file, std::ios::binary | std::ios::trunc) << "garbage";
+  EXPECT_EQ(get("b", b).image.rgba, b.rgba);
+  EXPECT_EQ(paints_, 1);
+  EXPECT_FALSE(file_of("b").empty());  // now in the user's cache
+
+  // Another build's pack: its folder is named by another version.
+  fs::rename(pack / ("art-" + std::string(art::art_version())), pack / "art-0000000000000000");
+  art::use_art_cache({});
+  art::use_art_pack(pack);
+  (void)get("a", a);
+  EXPECT_EQ(paints_, 2);
+  art::use_art_pack({});
+}
+
 TEST_F(ArtCache, OtherBuildsPicturesGoOnceUnusedForAWeek) {
   const auto version_folder = [&](const std::string& name, std::chrono::hours age) {
     fs::create_directories(root_ / name);
