@@ -12,6 +12,7 @@
 #include "app/back_key.h"
 #include "app/frontend.h"
 #include "app/prefs_dump.h"
+#include "app/program_art.h"
 #include "app/run_loop.h"
 #include "app/scene_trace.h"
 #include "app/scenes.h"
@@ -227,13 +228,7 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
     ::setenv("FIDGETBOX_DATA_DIR", store.c_str(), 1);  // the SDK stand-ins' logs go there too
   }
 
-  // Pictures painted once are read back from the cache; what is painted runs
-  // on workers, and in a window a thumbnail never holds up a frame.
-  art::use_art_cache(o.cache_dir ? *o.cache_dir : art::default_art_cache_dir());
-  art::use_art_pack(art::default_art_pack_dir());  // what the build painted, beside the program
-  art::write_art_in_background(true);
-  art::set_paint_workers(art::suggested_paint_workers());
-  shell::set_thumbnails_wait(headless);
+  start_program_art(o.cache_dir ? *o.cache_dir : art::default_art_cache_dir(), art::default_art_pack_dir(), !headless);
 
   if (o.seed || touring) engine::Random::seed(o.seed.value_or(default_tour_seed));
   describe_device(e, o, headless);

@@ -7,6 +7,9 @@
 //
 // (Google Benchmark's --benchmark_* flags are accepted and ignored.)
 //
+// Pictures come as in the windowed game: from the art cache and the game's
+// art pack, painted on the workers when missing.
+//
 // A first show costs what it costs once per process (glyphs, pages, layouts
 // made then), so every run is a fresh child process; the table gives each
 // run's time and the median of the runs. "toy first frame" is the held toy's
@@ -26,7 +29,9 @@
 #include <vector>
 
 #include "ads/test_ads.h"
+#include "app/program_art.h"
 #include "app/storm_run.h"
+#include "art/art_cache.h"
 #include "engine/core/log.h"
 #include "sdk/ads_mediation.h"
 #include "shell/gamemanager.h"
@@ -70,6 +75,7 @@ bool active(engine::Engine& e, std::string_view name) {
 Times measure(const std::string& scene) {
   Times t;
   t.fill(-1);
+  const app::ProgramArt program_art(art::default_art_cache_dir(), FB_ART_PACK_DIR, true);
   app::StormRun run(1, fps);
   engine::Engine& e = run.engine();
   Timed timed(run);

@@ -36,9 +36,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/program_art.h"
 #include "app/storm_run.h"
-#include "art/art_cache.h"
-#include "art/paint_workers.h"
 #include "bench/startup/stand_ins.h"
 #include "bench/toy_frames/frame_stats.h"
 #include "engine/core/log.h"
@@ -138,22 +137,6 @@ void Start(benchmark::State& state, const std::string& scene, Art art) {
   fs::remove_all(data);
 }
 
-// Turns the picture cache and the paint workers on as the program does, for a run in process.
-struct ProgramArt {
-  ProgramArt(const fs::path& cache, bool window) {
-    art::use_art_cache(cache);
-    art::write_art_in_background(true);
-    art::set_paint_workers(art::suggested_paint_workers());
-    shell::set_thumbnails_wait(!window);
-  }
-  ~ProgramArt() {
-    art::stop_paint_workers();
-    art::write_art_in_background(false);
-    art::use_art_cache({});
-    shell::set_thumbnails_wait(true);
-  }
-};
-
 void SplashToMenu(benchmark::State& state, bool warm) {
   const fs::path cache = scratch("splash-cache");
   fs::remove_all(cache);
@@ -161,7 +144,7 @@ void SplashToMenu(benchmark::State& state, bool warm) {
   const double fps = 60;
   for (auto _ : state) {
     if (!warm) fs::remove_all(cache);
-    ProgramArt art_on(cache, false);
+    app::ProgramArt art_on(cache, {}, false);
     app::StormRun run(1, int(fps));
     bench::use_full_catalogue(run.engine());
     run.hold("Splash");
@@ -201,7 +184,7 @@ void MenuScroll(benchmark::State& state, bool warm, bool settled) {
   std::vector<bench::FrameStats> passes;
   for (auto _ : state) {
     if (!warm) fs::remove_all(cache);
-    ProgramArt art_on(cache, true);  // as in a window
+    app::ProgramArt art_on(cache, {}, true);  // as in a window
     std::vector<double> samples;
     {
       app::StormRun run(1);

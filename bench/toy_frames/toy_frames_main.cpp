@@ -19,8 +19,9 @@
 // same frames; only the times vary.
 //
 // Pictures come as in the windowed game: from the art cache (the game's own
-// folder, or $FIDGETBOX_CACHE_DIR), painted on the workers when missing, and
-// a thumbnail (the overlay's next toy) never holds up a frame.
+// folder, or $FIDGETBOX_CACHE_DIR) and the game's art pack, painted on the
+// workers when missing, and a thumbnail (the overlay's next toy) never holds
+// up a frame.
 //
 // Each timed frame's heap allocations are counted too (every global operator
 // new of this program): "allocs/frame" is their mean over the timed frames and
@@ -34,14 +35,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/program_art.h"
 #include "app/storm_run.h"
 #include "art/art_cache.h"
-#include "art/paint_workers.h"
 #include "bench/toy_frames/alloc_count.h"
 #include "bench/toy_frames/frame_stats.h"
 #include "engine/core/log.h"
 #include "engine/ui/text_prebake.h"
-#include "shell/catalogue_entry.h"
 #include "toys/catalogue.h"
 
 namespace {
@@ -171,10 +171,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Log::set_echo(false);  // the toys' log lines would break up the table; counted instead
-  art::use_art_cache(art::default_art_cache_dir());
-  art::write_art_in_background(true);
-  art::set_paint_workers(art::suggested_paint_workers());
-  shell::set_thumbnails_wait(false);
+  const app::ProgramArt program_art(art::default_art_cache_dir(), FB_ART_PACK_DIR, true);
   const shell::CatalogueList& catalogue = toys::game_catalogue();
   std::printf("toy frames: %d frames per toy at %d fps, monkey seed %llu, null renderer\n", frames, fps,
               static_cast<unsigned long long>(seed));
@@ -209,6 +206,5 @@ int main(int argc, char** argv) {
               goal_label().c_str(), failed);
   if (worst) std::printf("; worst p99 %.3f ms (%s)", worst->stats.p99_ms, worst->scene.c_str());
   std::printf("\n");
-  art::stop_paint_workers();
   return failed ? 1 : 0;
 }
