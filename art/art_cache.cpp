@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "art/paint_workers.h"
+#include "engine/resources/resources.h"
 
 namespace art {
 
@@ -233,9 +234,8 @@ void use_art_pack(const fs::path& folder) {
 
 fs::path default_art_pack_dir() {
   if (const char* v = std::getenv(art_pack_variable)) return v;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path() / "art-pack";
+  const fs::path dir = engine::Resources::program_folder();
+  return dir.empty() ? fs::path() : dir / "art-pack";
 }
 
 fs::path art_cache_folder() {

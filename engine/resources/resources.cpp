@@ -94,13 +94,18 @@ fs::path Resources::built_in_root() {
   return FB_ASSETS_DIR;
 }
 
-fs::path Resources::beside_program() {
+fs::path Resources::program_folder() {
   static const fs::path dir = [] {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path() / "assets";
+    return ec ? fs::path() : exe.parent_path();
   }();
   return dir;
+}
+
+fs::path Resources::beside_program() {
+  const fs::path dir = program_folder();
+  return dir.empty() ? fs::path() : dir / "assets";
 }
 
 fs::path Resources::root() {

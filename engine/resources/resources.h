@@ -29,6 +29,8 @@ class Resources {
   static void set_root(std::filesystem::path dir);
   // "assets" in the folder of the running program, where the build copies the source tree's.
   [[nodiscard]] static std::filesystem::path beside_program();
+  // The folder of the running program (empty when it cannot be known).
+  [[nodiscard]] static std::filesystem::path program_folder();
   // The assets folder this build was made from (repo/assets).
   [[nodiscard]] static std::filesystem::path built_in_root();
 
