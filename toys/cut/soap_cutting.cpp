@@ -51,6 +51,8 @@ void EachSoapPiece::on_trigger_enter(engine::Collider& other) {
   }
   isCollided = true;
   if (engine::Collider* shape = solid.get()) shape->set_enabled(true);
+  // A cut piece is done with the blade: its edge stops riding along as it falls and piles up.
+  if (engine::Collider* edge = _col.get()) edge->set_enabled(false);
   engine::Rigidbody* body = _rigid.get();
   if (body) {
     body->set_is_kinematic(false);

@@ -213,6 +213,8 @@ TEST_F(SoapScene, APieceTouchedTwiceIsPushedAndSoundedOnce) {
   p->on_trigger_enter(blade);
   EXPECT_TRUE(p->isCollided);
   EXPECT_FALSE(p->_rigid->is_kinematic());
+  EXPECT_TRUE(p->solid->enabled());
+  EXPECT_FALSE(p->_col->enabled()) << "a cut piece's edge is done with the blade";
   h.run_frames(1);
   const Vec3 v = p->_rigid->velocity();
   EXPECT_LT(v.x, -0.5f) << "pushed along its forward, out over the counter";
