@@ -288,14 +288,15 @@ void CreamMachineMovementController::update() {
 // --- Scoring and the layers ---
 
 float CreamPercentageManager::CalculatePercentage(const std::vector<CreamInfo>& level) {
+  // Each match is worth 100 / n; counted first and scaled once, so a level
+  // whose every piece matched reads exactly 100 rather than a hair under it.
   const size_t n = _creamInfos.size();
-  float sum = 0;
-  if (n > 0)
-    for (const CreamInfo& layer : level)
-      for (const CreamInfo& piece : _creamInfos)
-        if (piece.Layer == layer.Layer && piece.CreamType == layer.CreamType) sum += 100.0f / float(n);
+  size_t matches = 0;
+  for (const CreamInfo& layer : level)
+    for (const CreamInfo& piece : _creamInfos)
+      if (piece.Layer == layer.Layer && piece.CreamType == layer.CreamType) ++matches;
   _creamInfos.clear();
-  return sum;
+  return n > 0 ? float(100.0 * double(matches) / double(n)) : 0.0f;
 }
 
 void CreamMachineCreamController::OnInstaller(IceCreamBase& iceBase, PlayerView& playerView,
