@@ -48,6 +48,7 @@ void IceLevelGenerator::GenerateLevel() {
     if (!loaded) engine::Log::warning("icecream", "no level plan at LevelDatas/Level1: the layers keep their flavours");
   }
   if (loaded) {
+    engine::Log::info("icecream", "level plan " + std::string(LEVEL_DATA_PATH) + std::to_string(_levelIndex) + " loaded");
     if (IceCreamBase* base = _iceCreamBase.get()) base->CreamSplineManager.UpdateCreamInfos(level.CreamInfos);
     if (OnLevelLoaded) OnLevelLoaded(level);
   }
@@ -77,8 +78,9 @@ void GameFinishedPopUp::Initialize() {
 void GameFinishedPopUp::Show() {
   // Shown by the finish itself, so a finished level always offers its way on.
   object().set_active(true);
-  if (engine::Text* text = _percentageText.get())
-    text->text = "Accuracy %" + std::to_string(int(std::floor(CurrentPercentage)));
+  const std::string shown = "Accuracy %" + std::to_string(int(std::floor(CurrentPercentage)));
+  engine::Log::info("icecream", "level finished: " + shown);
+  if (engine::Text* text = _percentageText.get()) text->text = shown;
 }
 
 void GameFinishedPopUp::NextLevel() {

@@ -47,8 +47,10 @@ void CreamButtonLook::late_update() {
 }
 
 void PopUpEntrance::on_enable() {
-  transform().set_local_scale(engine::Vec3(0.6f));
-  engine().service<engine::Tweens>().scale(transform(), 1.0f, 0.35f).set_ease(engine::Ease::OutBack);
+  if (engine::Object* c = card.get()) {
+    c->transform().set_local_scale(engine::Vec3(0.6f));
+    engine().service<engine::Tweens>().scale(*c, 1.0f, 0.35f).set_ease(engine::Ease::OutBack);
+  }
   shell::play_if_sound_on(engine(), chime.get());
 }
 

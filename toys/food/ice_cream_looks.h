@@ -51,9 +51,10 @@ class CreamButtonLook : public engine::Cloneable<CreamButtonLook> {
   int shown_ = -1;
 };
 
-// On the finish pop-up: each time it shows, it pops in and chimes.
+// On the finish pop-up: each time it shows, its card pops in and it chimes.
 class PopUpEntrance : public engine::Cloneable<PopUpEntrance> {
  public:
+  engine::Handle<engine::Object> card;
   engine::Handle<engine::AudioSource> chime;
 
  protected:

@@ -54,6 +54,7 @@ constexpr CreamType kFirstPlan[kIceCreamLayers] = {
 constexpr int kPooledPieces = kRunPieces + 8;
 // UI, in reference pixels.
 constexpr float kButtonY = 360, kButtonX = 290, kButtonSize = 300;
+constexpr float kPopUpY = 330;  // the pop-up card's centre above the screen's
 
 Object* part_object(Engine& e, std::string name, const Part& part, Object* parent, Vec3 at) {
   return scene::mesh_object(e, std::move(name), part.mesh, part.material, parent, at);
@@ -196,18 +197,19 @@ CreamButton* flavour_button(Engine& e, Object* canvas, CreamType type, float x, 
 GameFinishedPopUp* build_popup(Engine& e, Object* parent) {
   Object* dim = ui::node(e, "GameFinishedPopUp", parent);
   ui::stretch(dim);
-  engine::UiImage* shade = ui::image(e, "Shade", dim, nullptr, engine::rgb(0x3B2A4D, 0.35f));
+  engine::UiImage* shade = ui::image(e, "Shade", dim, nullptr, engine::rgb(0x3B2A4D, 0.25f));
   ui::stretch(&shade->object());
   shade->raycast_target = true;  // the game under the pop-up takes no touches
   engine::UiImage* card = ui::image(e, "Card", dim, ice_art::card(e));
-  ui::place(&card->object(), {0.5f, 0.5f}, {0, 60}, {760, 760});
+  // Over the machine, so the finished ice cream shows below it.
+  ui::place(&card->object(), {0.5f, 0.5f}, {0, kPopUpY}, {720, 660});
   engine::Text* title = ui::text(e, "Title", &card->object(), "Level done!", 80, engine::rgb(0xE8456A));
-  ui::place(&title->object(), {0.5f, 1}, {0, -170}, {640, 110});
-  engine::Text* percent = ui::text(e, "Percentage", &card->object(), "Accuracy %0", 70, engine::rgb(0x3B2A4D));
+  ui::place(&title->object(), {0.5f, 1}, {0, -150}, {640, 110});
+  engine::Text* percent = ui::text(e, "Percentage", &card->object(), "Accuracy %0", 64, engine::rgb(0x3B2A4D));
   percent->prepared_glyphs = "Accuracy %0123456789";
-  ui::place(&percent->object(), {0.5f, 0.5f}, {0, 10}, {640, 100});
+  ui::place(&percent->object(), {0.5f, 0.5f}, {0, 20}, {640, 100});
   engine::Button* next = ui::button(e, "Next Level", &card->object(), ice_art::pill(e, engine::rgb(0x4CD97B)));
-  ui::place(&next->object(), {0.5f, 0}, {0, 170}, {420, 150});
+  ui::place(&next->object(), {0.5f, 0}, {0, 160}, {420, 150});
   engine::Text* label = ui::text(e, "Label", &next->object(), "NEXT", 64, Color(1));
   label->use_outlined_look();
   ui::stretch(&label->object());
@@ -218,7 +220,9 @@ GameFinishedPopUp* build_popup(Engine& e, Object* parent) {
   auto* chime = dim->add_component<engine::AudioSource>();
   chime->set_clip(ice_art::finish_chime());
   chime->set_play_on_awake(false);
-  dim->add_component<PopUpEntrance>()->chime = chime;
+  auto* entrance = dim->add_component<PopUpEntrance>();
+  entrance->card = &card->object();
+  entrance->chime = chime;
   dim->set_active(false);
   return popup;
 }
@@ -292,6 +296,7 @@ void build_ice_cream(Engine& e) {
   auto* levels = e.create("IceLevelGenerator")->add_component<IceLevelGenerator>();
   const Ui parts = build_ui(e, *levels);
   build_target_card(e, parts.canvas, *base, *machine->get_component<CreamMachineCreamController>());
+  parts.view->transform().set_as_last_sibling();  // its pop-ups over the rest of the UI
 
   auto* manager = e.create("IceGameManager")->add_component<IceGameManager>();
   manager->restart = parts.restart;
