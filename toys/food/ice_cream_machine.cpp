@@ -1,9 +1,13 @@
 #include "toys/food/ice_cream_machine.h"
 
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/spline/spline.h"
+#include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"
 #include "kit/generic_singleton.h"
 #include "shell/gamemanager.h"
@@ -66,6 +70,29 @@ void CreamPiece::Activate() {
 void CreamPiece::Deactivate() {
   IsActive = false;
   object().set_active(false);
+}
+
+void CreamPiece::FlyTo(const engine::Vec3& to, const engine::Quat& facing, float seconds) {
+  from_ = transform().position();
+  from_rotation_ = transform().rotation();
+  to_ = to;
+  to_rotation_ = facing;
+  seconds_ = seconds;
+  elapsed_ = 0;
+  set_enabled(true);
+}
+
+void CreamPiece::update() {
+  if (seconds_ <= 0) {  // shown with nowhere to go
+    set_enabled(false);
+    return;
+  }
+  elapsed_ += engine().time().delta_time();
+  const float f = std::min(1.0f, elapsed_ / seconds_);
+  const float k = engine::ease(engine::Ease::OutQuad, f);  // the tweens' default ease
+  transform().set_position(glm::mix(from_, to_, k));
+  transform().set_rotation(glm::slerp(from_rotation_, to_rotation_, k));
+  if (f >= 1) set_enabled(false);
 }
 
 void CreamPiecePoolManager::Initialize() {
@@ -222,8 +249,11 @@ void CreamMachineBase::InputEventsSubscriptions() {
   if (!input) return;
   const auto lever = [](engine::Handle<engine::Object> stick, float angle) {
     return [stick, angle] {
+      // A new turn every frame the button is held; the newest steers the lever, so the older ones go.
       engine::Tweens* tw = engine::Tweens::current();
-      if (stick && tw) tw->local_rotate(stick.get(), engine::Vec3(0, 0, angle), 1);
+      if (!stick || !tw) return;
+      tw->kill_target(stick.get());
+      tw->local_rotate(stick.get(), engine::Vec3(0, 0, angle), 1);
     };
   };
   input->SubscribeHoldingEvent(toys::CreamType::CHOCOLATE, lever(_chocolateStick, 45));
@@ -361,11 +391,7 @@ void CreamMachineCreamController::GeneratedCream(toys::CreamType creamType, engi
     engine::Transform& pt = piece->transform();
     pt.set_euler_angles({-90, 0, 0});
     if (iceCreamFilter) pt.set_position(iceCreamFilter->position());
-    if (bezier && bezier->valid()) {
-      engine::Tweens& tw = engine().service<engine::Tweens>();
-      tw.move(pt, bezier->point(t), 3);
-      tw.rotate(pt, engine::Spline::look_rotation(bezier->tangent(t)), 3);
-    }
+    if (bezier && bezier->valid()) piece->FlyTo(bezier->point(t), engine::Spline::look_rotation(bezier->tangent(t)), 3);
   }
   _creamPercentageManager.AddCurrent(CreamInfo{_currentLayer - 1, creamType});
   if (PlayerView* view = _playerView.get()) view->UpdateProgressBar(t * IceCreamGameConfig::SMOOTHNESS);

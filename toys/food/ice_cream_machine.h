@@ -58,6 +58,20 @@ class CreamPiece : public engine::Cloneable<CreamPiece> {
   // Shows the piece and counts it towards the run's end.
   void Activate();
   void Deactivate();
+
+  // Flies from where it is to `to`, turning to `facing`, easing out over
+  // `seconds`. The piece steps its own flight, so a cone full of cream in the
+  // air costs no tweens; it rests once it has landed.
+  void FlyTo(const engine::Vec3& to, const engine::Quat& facing, float seconds);
+  [[nodiscard]] bool flying() const { return enabled(); }
+
+ protected:
+  void update() override;
+
+ private:
+  engine::Vec3 from_{0.0f}, to_{0.0f};
+  engine::Quat from_rotation_{1, 0, 0, 0}, to_rotation_{1, 0, 0, 0};
+  float seconds_ = 0, elapsed_ = 0;
 };
 
 // The pool of cream pieces: the pre-placed ones among its children and copies

@@ -98,7 +98,7 @@ Object* piece_template(Engine& e) {
   Object* t = e.create_template(CreamPiecePoolManager::CREAM_PATH);
   t->add_component<engine::MeshFilter>(ice_art::cream_piece_mesh());
   t->add_component<engine::MeshRenderer>(ice_art::cream_material(CreamType::VANILLA));
-  t->add_component<CreamPiece>();
+  t->add_component<CreamPiece>()->set_enabled(false);  // it wakes to fly
   return t;
 }
 
