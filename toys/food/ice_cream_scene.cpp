@@ -246,7 +246,7 @@ void build_target_card(Engine& e, Object* canvas, IceCreamBase& base, CreamMachi
   target->marker = &mark->object();
 }
 
-Ui build_ui(Engine& e, IceLevelGenerator& levels) {
+Ui build_ui(Engine& e) {
   e.service<engine::UiSystem>();
   e.service<engine::EventSystem>();
   Object* canvas = ui::canvas(e, "Ice Cream Canvas", 0);
@@ -265,7 +265,6 @@ Ui build_ui(Engine& e, IceLevelGenerator& levels) {
   fill->fill_method = engine::FillMethod::vertical;
   fill->set_fill_amount(0);
   out.view->_progressBar = fill;
-  (void)levels;
 
   auto* input = e.create("PlayerInput")->add_component<PlayerInputController>();
   CreamButton* choco = flavour_button(e, canvas, CreamType::CHOCOLATE, -kButtonX, "CHOCOLATE");
@@ -294,7 +293,7 @@ void build_ice_cream(Engine& e) {
   IceCreamBase* base = build_ice_cream_base(e);
   CreamMachineBase* machine = build_machine(e);
   auto* levels = e.create("IceLevelGenerator")->add_component<IceLevelGenerator>();
-  const Ui parts = build_ui(e, *levels);
+  const Ui parts = build_ui(e);
   build_target_card(e, parts.canvas, *base, *machine->get_component<CreamMachineCreamController>());
   parts.view->transform().set_as_last_sibling();  // its pop-ups over the rest of the UI
 

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/rect_transform.h"
 #include "shell/gamemanager.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "toys/food/ice_cream.h"
@@ -71,6 +72,12 @@ class IceFixture : public ::testing::Test {
   void up(CreamType t) {
     engine::PointerEventData d;
     button(t)->on_pointer_up(d);
+  }
+
+  // The centre of a button on the screen, for real touches.
+  [[nodiscard]] engine::Vec2 spot(CreamType t) {
+    const auto c = engine::RectTransform::of(button(t)->object()).world_corners();
+    return engine::Vec2((c[0] + c[2]) * 0.5f);
   }
 
   [[nodiscard]] int layer() const { return cream->_currentLayer - 1; }

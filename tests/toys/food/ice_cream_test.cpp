@@ -61,6 +61,23 @@ TEST_F(IceFixture, HoldingMovesTheHeadAlongTheLayerAndDropsPiecesOnIt) {
   EXPECT_GT(h.find_component<PlayerView>()->_progressBar->fill_amount(), 0);
 }
 
+TEST_F(IceFixture, AFingerOnTheButtonDispensesAndACanceledTouchLetsGo) {
+  load();
+  h.touch_down(0, spot(T::VANILLA));
+  h.run_seconds(0.5);
+  EXPECT_TRUE(vanilla->_isHolding);
+  EXPECT_GT(pieces(), 5);
+  EXPECT_TRUE(sounding(T::VANILLA));
+  h.input().cancel(0);
+  h.run_frames(2);
+  const int dropped = pieces();
+  h.run_seconds(0.5);
+  EXPECT_EQ(pieces(), dropped);
+  EXPECT_FALSE(vanilla->check);
+  EXPECT_FALSE(sounding(T::VANILLA));
+  EXPECT_FALSE(movement->_isActive);
+}
+
 TEST_F(IceFixture, BothButtonsShareOneIntervalAndTheFirstToAskGetsThePiece) {
   load();
   down(T::CHOCOLATE);
