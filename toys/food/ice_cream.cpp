@@ -48,7 +48,8 @@ void IceLevelGenerator::GenerateLevel() {
     if (!loaded) engine::Log::warning("icecream", "no level plan at LevelDatas/Level1: the layers keep their flavours");
   }
   if (loaded) {
-    engine::Log::info("icecream", "level plan " + std::string(LEVEL_DATA_PATH) + std::to_string(_levelIndex) + " loaded");
+    engine::Log::info("icecream",
+                      "level plan " + std::string(LEVEL_DATA_PATH) + std::to_string(_levelIndex) + " loaded");
     if (IceCreamBase* base = _iceCreamBase.get()) base->CreamSplineManager.UpdateCreamInfos(level.CreamInfos);
     if (OnLevelLoaded) OnLevelLoaded(level);
   }
@@ -70,9 +71,10 @@ void GameFinishedPopUp::Initialize() {
   LevelEvents::SubscribeEvent(LevelEventType::ON_FINISHED, [self] {
     if (self) self->Show();
   });
-  if (engine::Button* next = _nextLevelButton.get()) next->on_click.add_listener([self] {
-    if (self) self->NextLevel();
-  });
+  if (engine::Button* next = _nextLevelButton.get())
+    next->on_click.add_listener([self] {
+      if (self) self->NextLevel();
+    });
 }
 
 void GameFinishedPopUp::Show() {
@@ -154,9 +156,10 @@ void IceGameManager::end_run() {
   invoke("LeaveCone", 4, [self] {
     if (!self || !self->_iceCreamBase) return;
     self->engine().service<engine::Tweens>().local_move_z(self->_iceCreamBase->object(), 10, 1).on_complete([self] {
-      if (self) self->invoke("restartss", 1, [self] {
-        if (self) self->restartss();
-      });
+      if (self)
+        self->invoke("restartss", 1, [self] {
+          if (self) self->restartss();
+        });
     });
   });
   isDone = true;

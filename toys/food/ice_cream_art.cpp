@@ -111,9 +111,8 @@ Part cone_rim() {
 Part cone_stand() {
   // A chrome ring holding the cone, on a stem and a round foot.
   // A chrome cup on a round foot, standing on the counter, that the cone's tip sits in.
-  std::vector<Vec2> profile = {{0, -1.5f},     {0.36f, -1.5f},  {0.37f, -1.46f}, {0.3f, -1.4f},
-                               {0.15f, -1.33f}, {0.13f, -1.2f},  {0.2f, -1.1f},   {0.26f, -1.02f},
-                               {0.27f, -0.98f}, {0.0f, -0.98f}};
+  std::vector<Vec2> profile = {{0, -1.5f},     {0.36f, -1.5f}, {0.37f, -1.46f}, {0.3f, -1.4f},   {0.15f, -1.33f},
+                               {0.13f, -1.2f}, {0.2f, -1.1f},  {0.26f, -1.02f}, {0.27f, -0.98f}, {0.0f, -0.98f}};
   engine::MeshData m = art::lathe(profile, 48);
   art::paint_vertical(m, engine::rgb(0x9AA6B8), engine::rgb(0xE4EAF2));
   return part(std::move(m), scene::lit(Color(1), 0.9f, 64));
@@ -135,9 +134,8 @@ Part machine_panel() {
 }
 
 Part machine_lid() {
-  engine::MeshData m = art::lathe({{0, 0}, {0.52f, 0}, {0.55f, 0.06f}, {0.45f, 0.16f}, {0.12f, 0.22f}, {0.08f, 0.32f},
-                                   {0.0f, 0.33f}},
-                                  48);
+  engine::MeshData m = art::lathe(
+      {{0, 0}, {0.52f, 0}, {0.55f, 0.06f}, {0.45f, 0.16f}, {0.12f, 0.22f}, {0.08f, 0.32f}, {0.0f, 0.33f}}, 48);
   art::paint_vertical(m, engine::rgb(0xAEB8C8), engine::rgb(0xF4F7FB));
   return part(std::move(m), scene::lit(Color(1), 0.9f, 64));
 }
@@ -222,7 +220,8 @@ engine::Image swirl_button_image(CreamType type, bool pressed) {
   const Vec2 c{n / 2.0f, n / 2.0f + (pressed ? -6.0f : 4.0f)};
   const art::Tone ring = art::tone_of(type == CreamType::CHOCOLATE ? engine::rgb(0xFF5A7A) : engine::rgb(0x38B6FF));
   const art::Shape face = art::circle(c, 128);
-  art::soft_shadow(img, art::circle({c.x, c.y - (pressed ? 4.0f : 10.0f)}, 128), {.offset = {0, -4}, .blur = 14, .opacity = 0.32f});
+  art::soft_shadow(img, art::circle({c.x, c.y - (pressed ? 4.0f : 10.0f)}, 128),
+                   {.offset = {0, -4}, .blur = 14, .opacity = 0.32f});
   art::fill(img, face, art::vertical(c.y - 128, ring.rim, c.y + 128, ring.highlight));
   art::inner_rim(img, face, 12, art::darken(ring.rim, 0.1f));
   // The swirl: three stacked coils of cream and a tip.
@@ -243,8 +242,9 @@ engine::Image swirl_button_image(CreamType type, bool pressed) {
 }  // namespace
 
 engine::SpritePtr flavour_button(engine::Engine& e, CreamType type, bool pressed) {
-  return scene::painted(e, std::string("icecream button ") + (type == CreamType::CHOCOLATE ? "choco" : "vanilla") +
-                               (pressed ? " down" : " up"),
+  return scene::painted(e,
+                        std::string("icecream button ") + (type == CreamType::CHOCOLATE ? "choco" : "vanilla") +
+                            (pressed ? " down" : " up"),
                         [type, pressed] { return swirl_button_image(type, pressed); });
 }
 
@@ -352,13 +352,16 @@ void paint_thumbnail(engine::Image& img) {
   art::fill(img, cone, art::vertical(n * 0.08f, engine::rgb(0xC98942), n * 0.5f, engine::rgb(0xF0BE78)));
   for (int i = -4; i <= 4; ++i) {
     const float o = float(i) * n * 0.06f;
-    const art::Shape a = art::intersect(cone, art::capsule({cx + o - n * 0.3f, n * 0.5f}, {cx + o + n * 0.3f, n * 0.0f}, n * 0.006f));
-    const art::Shape b = art::intersect(cone, art::capsule({cx + o + n * 0.3f, n * 0.5f}, {cx + o - n * 0.3f, n * 0.0f}, n * 0.006f));
+    const art::Shape a =
+        art::intersect(cone, art::capsule({cx + o - n * 0.3f, n * 0.5f}, {cx + o + n * 0.3f, n * 0.0f}, n * 0.006f));
+    const art::Shape b =
+        art::intersect(cone, art::capsule({cx + o + n * 0.3f, n * 0.5f}, {cx + o - n * 0.3f, n * 0.0f}, n * 0.006f));
     art::fill(img, a, engine::rgb(0xB0722F, 0.8f));
     art::fill(img, b, engine::rgb(0xB0722F, 0.8f));
   }
   // The swirl: coils of chocolate and vanilla getting smaller to a curled tip.
-  const float coils[][3] = {{0.52f, 0.25f, 1}, {0.6f, 0.21f, 2}, {0.675f, 0.165f, 1}, {0.745f, 0.12f, 2}, {0.805f, 0.075f, 1}};
+  const float coils[][3] = {
+      {0.52f, 0.25f, 1}, {0.6f, 0.21f, 2}, {0.675f, 0.165f, 1}, {0.745f, 0.12f, 2}, {0.805f, 0.075f, 1}};
   for (const auto& k : coils) {
     const Color c = flavour_color(CreamType(int(k[2])));
     const art::Tone t = art::tone_of(c);

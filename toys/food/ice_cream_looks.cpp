@@ -23,7 +23,8 @@ void TargetCard::late_update() {
     if (shown_[size_t(layer)] == type) continue;
     shown_[size_t(layer)] = type;
     if (engine::UiImage* b = bands[size_t(layer)].get())
-      b->color = s->CreamInfo.CreamType == CreamType::NONE ? engine::rgb(0xE0E0E6) : ice_art::flavour_color(s->CreamInfo.CreamType);
+      b->color = s->CreamInfo.CreamType == CreamType::NONE ? engine::rgb(0xE0E0E6)
+                                                           : ice_art::flavour_color(s->CreamInfo.CreamType);
   }
   const CreamMachineCreamController* c = cream.get();
   const int layer = c ? c->_currentLayer - 1 : -1;

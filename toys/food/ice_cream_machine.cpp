@@ -374,9 +374,8 @@ void CreamMachineCreamController::CheckLevelStatus() {
   if (_currentLayer <= kIceCreamLayers) return;
   if (GameFinishedPopUp* popup = _gameFinishedPopUp.get()) {
     const IceCreamBase* base = _currentIceCream.get();
-    popup->CurrentPercentage =
-        _creamPercentageManager.CalculatePercentage(base ? base->CreamSplineManager.GetIceCreamInfos()
-                                                         : std::vector<CreamInfo>{});
+    popup->CurrentPercentage = _creamPercentageManager.CalculatePercentage(
+        base ? base->CreamSplineManager.GetIceCreamInfos() : std::vector<CreamInfo>{});
   }
   LevelEvents::InvokeEvent(LevelEventType::ON_FINISHED);
 }

@@ -150,8 +150,7 @@ class CreamMachineBase : public engine::Cloneable<CreamMachineBase> {
 
 // The machine's travel along the current layer's curve while a button is
 // held, at its own height, and the pace of the pieces it drops.
-class CreamMachineMovementController
-    : public engine::Cloneable<CreamMachineMovementController, engine::SplineWalker> {
+class CreamMachineMovementController : public engine::Cloneable<CreamMachineMovementController, engine::SplineWalker> {
  public:
   // Called with the flavour, the curve and the nozzle for every piece to drop.
   std::vector<std::function<void(toys::CreamType, engine::Spline*, engine::Transform*)>> OnCreamGenerated;

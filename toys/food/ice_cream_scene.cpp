@@ -39,17 +39,17 @@ using ice_art::Part;
 
 // --- Layout, in world units: the cone's rim at y = 0 of the ice cream base. ---
 constexpr Vec3 kTrackAt{0, 0, 0};
-constexpr float kOffstage = -10;     // the base's local z before it slides in
+constexpr float kOffstage = -10;      // the base's local z before it slides in
 constexpr float kCounterTop = -1.5f;  // in the base's space
-constexpr float kMachineY = 1.5f;    // the machine's height (its nozzle tip lies 0.3 lower)
+constexpr float kMachineY = 1.5f;     // the machine's height (its nozzle tip lies 0.3 lower)
 // The layers: one turn each, round a swirl that narrows to its tip.
 constexpr int kPointsPerTurn = 16;
 constexpr float kSwirlBottom = 0.07f, kTurnRise = 0.095f;
 // The scene's own flavour plan (the first level), layer by layer.
-constexpr CreamType kFirstPlan[kIceCreamLayers] = {
-    CreamType::CHOCOLATE, CreamType::CHOCOLATE, CreamType::CHOCOLATE, CreamType::VANILLA,
-    CreamType::VANILLA,   CreamType::VANILLA,   CreamType::CHOCOLATE, CreamType::CHOCOLATE,
-    CreamType::VANILLA,   CreamType::VANILLA,   CreamType::VANILLA};
+constexpr CreamType kFirstPlan[kIceCreamLayers] = {CreamType::CHOCOLATE, CreamType::CHOCOLATE, CreamType::CHOCOLATE,
+                                                   CreamType::VANILLA,   CreamType::VANILLA,   CreamType::VANILLA,
+                                                   CreamType::CHOCOLATE, CreamType::CHOCOLATE, CreamType::VANILLA,
+                                                   CreamType::VANILLA,   CreamType::VANILLA};
 // Enough pieces in the pool for a whole run, so none is made while playing.
 constexpr int kPooledPieces = kRunPieces + 8;
 // UI, in reference pixels.

@@ -1,5 +1,7 @@
 // The spline's points, tangents and lengths, and the walker's steady travel
 // and its once-only, re-armable path-completed callbacks, on a virtual clock.
+#include "engine/spline/spline.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/spline/spline.h"
 #include "engine/spline/spline_walker.h"
 
 namespace engine {

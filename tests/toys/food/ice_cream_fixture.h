@@ -81,7 +81,9 @@ class IceFixture : public ::testing::Test {
   }
 
   [[nodiscard]] int layer() const { return cream->_currentLayer - 1; }
-  [[nodiscard]] CreamType asked(int l) const { return base->CreamSplineManager.GetCreamByLayer(l)->CreamInfo.CreamType; }
+  [[nodiscard]] CreamType asked(int l) const {
+    return base->CreamSplineManager.GetCreamByLayer(l)->CreamInfo.CreamType;
+  }
   [[nodiscard]] static CreamType other(CreamType t) {
     return t == CreamType::CHOCOLATE ? CreamType::VANILLA : CreamType::CHOCOLATE;
   }

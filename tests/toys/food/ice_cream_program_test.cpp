@@ -2,7 +2,6 @@
 // whole level, the accuracy pop-up at the end, the next level's plan on the
 // target card after NEXT, and vanilla dispensing on the new level.
 #include <gtest/gtest.h>
-
 #include <stb/stb_image.h>
 
 #include <string>
@@ -65,18 +64,18 @@ TEST(IceCreamProgram, FillsALevelSeesTheAccuracyAndGoesOnToTheNextPlan) {
   const std::string data = (tmp.path() / "data").string();
   const std::string idle = tmp.file("idle.png"), payoff = tmp.file("payoff.png"), next = tmp.file("next.png");
   const std::string script = std::string("at 1.4 screenshot ") + idle + "\n" +  //
-                             "at 1.5 down 0 " + kChocolate + "\n" +              //
-                             "at 12 screenshot " + payoff + "\n" +               //
-                             "at 12.1 up 0 " + kChocolate + "\n" +               //
-                             "at 12.5 tap " + kNext + "\n" +                     //
-                             "at 13 down 0 " + kVanilla + "\n" +                 //
-                             "at 14.5 screenshot " + next + "\n" +               //
+                             "at 1.5 down 0 " + kChocolate + "\n" +             //
+                             "at 12 screenshot " + payoff + "\n" +              //
+                             "at 12.1 up 0 " + kChocolate + "\n" +              //
+                             "at 12.5 tap " + kNext + "\n" +                    //
+                             "at 13 down 0 " + kVanilla + "\n" +                //
+                             "at 14.5 screenshot " + next + "\n" +              //
                              "at 14.6 up 0 " + kVanilla + "\n";
   write_file(tmp.file("s.txt"), script);
 
-  const AppResult run = run_app({"--headless", "--data-dir", data, "--scene", "IceCream", "--script",
-                                 tmp.file("s.txt"), "--seconds", "15"},
-                                AppEnv{data, false, true});
+  const AppResult run = run_app(
+      {"--headless", "--data-dir", data, "--scene", "IceCream", "--script", tmp.file("s.txt"), "--seconds", "15"},
+      AppEnv{data, false, true});
   ASSERT_EQ(run.status, 0) << run.err;
   int finished = 0, plans = 0;
   for (const std::string& line : run.err_lines()) {

@@ -53,7 +53,8 @@ TEST_F(IceFixture, HoldingMovesTheHeadAlongTheLayerAndDropsPiecesOnIt) {
   for (CreamPiece* p : base->object().get_components_in_children<CreamPiece>()) {
     ASSERT_EQ(p->CreamType, T::CHOCOLATE);
     float nearest = 1e9f;
-    for (int i = 0; i <= 100; ++i) nearest = std::min(nearest, glm::length(curve->point(float(i) / 100) - p->transform().position()));
+    for (int i = 0; i <= 100; ++i)
+      nearest = std::min(nearest, glm::length(curve->point(float(i) / 100) - p->transform().position()));
     EXPECT_LT(nearest, 0.05f);
     ++checked;
   }
