@@ -81,6 +81,9 @@ engine::SpritePtr thumbnail_sprite(engine::Engine& e, const CatalogueEntry& entr
   if (auto it = book.pages.find(entry.scene); it != book.pages.end()) return it->second.sprite;
   auto sprite = std::make_shared<engine::Sprite>();
   sprite->name = thumbnail_key(entry.scene);
+  // Its size is known before its picture is painted, so an image sized to it
+  // (the next-toy card) is laid out right while the picture is still coming.
+  sprite->rect = {0, 0, float(thumbnail_size), float(thumbnail_size)};
   auto& page = book.pages[entry.scene];
   page = {entry.scene, entry.paint_thumbnail, sprite, {}};
   book.by_sprite[sprite.get()] = &page;

@@ -82,11 +82,15 @@ TEST_F(Thumbnails, TheNextToyRingSharesTheTilesSpritesAndPaintsWhatItShows) {
   EXPECT_TRUE(ring.sprite->texture);
   EXPECT_EQ(ring.color.a, 1.0f);
   EXPECT_FALSE(gm().lvlsp[count - 1]->texture);
-  // A toy whose tile was never in view: the ring paints its picture when it shows it.
+  // A toy whose tile was never in view: the ring, sized to its sprite as a
+  // toy's start does, is laid out before the picture comes and paints it when shown.
   ring.sprite = gm().lvlsp[count - 1];
+  ring.set_native_size();
+  EXPECT_EQ(ring.rect_transform().rect().width, float(shell::thumbnail_size));
   h.run_frames(1);
   EXPECT_TRUE(gm().lvlsp[count - 1]->texture);
   EXPECT_EQ(painted_[count - 1], 1);
+  EXPECT_EQ(ring.rect_transform().rect().width, float(shell::thumbnail_size));
 }
 
 TEST_F(Thumbnails, APictureLateForTheViewFadesInOverTheCard) {
