@@ -80,7 +80,7 @@ TEST_F(UiMaskPixels, ARotatedMaskInsideANestedMaskClipsToTheOverlap) {
   const auto is_pink = [](Color c) { return c.r > 0.9f && c.g < 0.5f && c.b < 0.6f; };
   const auto is_blue = [](Color c) { return c.b > 0.9f && c.r < 0.35f; };
   const auto is_sky = [](Color c) { return std::abs(c.r - 0xEA / 255.0f) < 0.03f && c.b > 0.95f; };
-  const Vec2 tc = mid + Vec2(250, 0);  // the turned square's centre
+  const Vec2 tc = mid + Vec2(250, 0);         // the turned square's centre
   const float reach = 250 * std::sqrt(2.0f);  // centre to corner of the turned square
 
   struct Case {
