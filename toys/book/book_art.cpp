@@ -661,12 +661,28 @@ void paint_thumbnail(Image& img) {
   paste(pic, c + Vec2(-page.x * 0.88f, -page.x * 0.05f));
   Image pic2 = picture_image(0, 5, int(page.x * 0.62f), int(page.x * 0.5f));
   paste(pic2, c + Vec2(page.x * 0.12f, page.x * 0.1f));
-  // The flap: the leaf's back folded over, shaded along the fold.
-  const Vec2 flap_tip = fold_a + (fold_b - br) * 0.95f + Vec2(-n * 0.04f, n * 0.02f);
-  const Shape flap = art::polygon({fold_a, fold_b, flap_tip});
-  art::soft_shadow(img, flap, {.offset = {-n * 0.01f, -n * 0.015f}, .blur = n * 0.025f, .opacity = 0.35f});
+  // Lines of words under the pictures.
+  for (float side : {-1.0f, 1.0f})
+    for (int k = 0; k < 3; ++k) {
+      const float x0 = c.x + side * page.x * 0.5f - page.x * (k == 0 ? 0.28f : 0.34f),
+                  y = c.y - page.y * (0.12f + 0.08f * float(k));
+      const float x1 = x0 + page.x * (k == 0 ? 0.56f : 0.68f) * (k == 2 ? 0.6f : 1.0f);
+      if (side > 0 && k == 2) continue;  // under the lifted corner
+      art::fill(img, art::capsule({x0, y}, {x1, y}, n * (k == 0 ? 0.012f : 0.007f)),
+                art::with_alpha(d.ink, k == 0 ? 0.8f : 0.45f));
+    }
+  // Under the lifted corner, the next page; over it, the flap: the leaf's
+  // back folded along the line from fold_a to fold_b, its corner mirrored.
+  const Shape under = art::polygon({fold_a, br, fold_b});
+  art::fill(img, under, art::darken(d.paper, 0.05f));
+  const Vec2 dir = glm::normalize(fold_b - fold_a);
+  const Vec2 rel = br - fold_a;
+  const Vec2 mirrored = fold_a + dir * (2 * glm::dot(rel, dir)) - rel;
+  const Shape flap = art::polygon({fold_a, fold_b, mirrored});
+  art::soft_shadow(img, flap, {.offset = {-n * 0.012f, -n * 0.018f}, .blur = n * 0.03f, .opacity = 0.35f});
   art::fill(img, flap,
-            art::linear(flap_tip, art::lighten(d.paper, 0.3f), (fold_a + fold_b) * 0.5f, art::darken(d.paper, 0.2f)));
+            art::linear(mirrored, art::lighten(d.paper, 0.4f), (fold_a + fold_b) * 0.5f, art::darken(d.paper, 0.22f)));
+  art::outline(img, flap, 1.2f, art::with_alpha(art::darken(d.paper, 0.3f), 0.6f), -0.6f);
   // A spine shade.
   art::fill(img, art::rounded_rect(c, {n * 0.012f, page.y / 2}, n * 0.01f), art::with_alpha(art::ink::shadow, 0.2f));
   for (int y = 0; y < img.height; ++y)

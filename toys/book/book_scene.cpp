@@ -72,7 +72,9 @@ void dress_page(Engine& e, Object* page, int book, int side) {
 
 void dress_cover(Engine& e, Object* cover, int book) {
   const ba::BookDesign& d = ba::designs()[size_t(book)];
-  engine::Text* t = ui::text(e, "Title", cover, d.title, 58, Color(1));
+  // Long titles set smaller, so every title fits inside the cover's frame.
+  const float size = d.title.size() > 12 ? 48.0f : 58.0f;
+  engine::Text* t = ui::text(e, "Title", cover, d.title, size, Color(1));
   ui::place(&t->object(), {0.5f, 1}, {12, -110}, {kPage.x - 90, 80});
   t->use_outlined_look();
   t->raycast_target = false;
