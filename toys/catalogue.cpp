@@ -12,7 +12,8 @@
   X(fidget_spinners)    \
   X(soap_cutting)       \
   X(light_saber)        \
-  X(ice_cream)
+  X(ice_cream)          \
+  X(book)
 
 namespace toys {
 

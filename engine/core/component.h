@@ -98,11 +98,15 @@ class Component : public Tracked {
   virtual void on_object_active_changed(bool /*active*/) {}
   virtual void on_attached() {}
   virtual void on_detached() {}
+  // The object's transform moved to another parent keeping its world pose
+  // (its local pose is already the new one).
+  virtual void on_reparented_keeping_world() {}
   [[nodiscard]] bool attached() const { return object_ != nullptr; }
 
  private:
   friend class Object;
   friend class Engine;
+  friend class Transform;
   // Not copied: a copy learns its own class (it may be a different one).
   struct ClassSlot {
     ClassSlot() = default;

@@ -218,6 +218,7 @@ void Transform::set_parent(Transform* new_parent, bool keep_world) {
     }
     dirty_ = false;
     mark_dirty();
+    object().for_each_component<Component>([](Component& c) { c.on_reparented_keeping_world(); });
   }
   object().engine().object_reparented(object());
 }

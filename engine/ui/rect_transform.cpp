@@ -16,6 +16,12 @@ void RectTransform::on_attached() {
   apply_layout();
 }
 
+void RectTransform::on_reparented_keeping_world() {
+  const Vec2 local(transform().local_position());
+  anchored_position_ = local - anchor_reference(parent_rect_local());
+  written_local_ = local;
+}
+
 RectTransform* RectTransform::parent_rect() const {
   if (!attached()) return nullptr;
   Transform* p = transform().parent();
@@ -31,7 +37,9 @@ Vec2 RectTransform::size_in(const Rect& pr) const {
   return Vec2(pr.width, pr.height) * (anchor_max_ - anchor_min_) + size_delta_;
 }
 
-Vec2 RectTransform::size() const { return size_in(parent_rect_local()); }
+Vec2 RectTransform::size() const {
+  return size_in(parent_rect_local());
+}
 
 Rect RectTransform::rect() const {
   const Vec2 s = size();

@@ -59,6 +59,10 @@ class RectTransform final : public Cloneable<RectTransform, Component> {
 
  protected:
   void on_attached() override;
+  // Where the object now stands in its new parent's rect: the anchored
+  // position is measured from that parent's anchors, so the next layout
+  // leaves the object where it was.
+  void on_reparented_keeping_world() override;
 
  private:
   [[nodiscard]] Rect parent_rect_local() const;

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "shell/catalogue_entry.h"
 #include "tests/app/run_app.h"
+#include "toys/catalogue.h"
 
 namespace app::testing {
 namespace {
@@ -61,16 +63,18 @@ struct TileSpot {
 
 TileSpot tile_spot(size_t index, size_t tiles) {
   const int x = index % 2 == 0 ? 280 : 800;
-  const size_t row = index / 2;
+  const size_t row = index / 2, rows = (tiles + 1) / 2;
   if (row < 2) return {false, x, 1240 - int(row) * 590};
   // Scrolled to the end, the grid's last row sits at 490.
-  const size_t last_row = (tiles - 1) / 2;
-  return {true, x, 490 + (int(last_row) - int(row)) * 590};
+  return {true, x, 490 + (int(rows) - 1 - int(row)) * 590};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "LightSaber", "IceCream"};
+  std::vector<std::string> toys;
+  for (const shell::CatalogueEntry& toy : toys::game_catalogue()) toys.push_back(toy.scene);
+  ASSERT_EQ(toys.front(), "HydraulicPress");
+  toys.erase(toys.begin());
   std::ostringstream script;
   double t = 3.5;
   for (size_t i = 0; i < toys.size(); ++i) {

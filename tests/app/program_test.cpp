@@ -4,13 +4,16 @@
 #include <stb/stb_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/pref_store.h"
+#include "shell/catalogue_entry.h"
 #include "tests/app/run_app.h"
+#include "toys/catalogue.h"
 
 namespace app::testing {
 namespace {
@@ -48,18 +51,23 @@ long centre_colour(const std::string& path) {
   return rgb;
 }
 
+// The shell's scenes, every catalogue toy's and the extra ones, sorted, one a line.
+std::string scene_lines(std::vector<std::string> extra) {
+  extra.insert(extra.end(), {"Boot", "EngineGallery", "MainMenu", "Splash"});
+  for (const shell::CatalogueEntry& toy : toys::game_catalogue()) extra.push_back(toy.scene);
+  std::sort(extra.begin(), extra.end());
+  std::string lines;
+  for (const std::string& s : extra) lines += s + "\n";
+  return lines;
+}
+
 TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   AppResult r = run({"--list-scenes"}, false);
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string game =
-      "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHydraulicPress\nIceCream\nLightSaber\nMainMenu\nPopIt\n"
-      "SoapCutting\nSplash\n";
-  EXPECT_EQ(r.out, game);
+  EXPECT_EQ(r.out, scene_lines({}));
   // The tests' own scenes appear only when asked for.
   r = run({"--list-scenes"});
-  EXPECT_EQ(r.out,
-            "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHop\nHydraulicPress\nIceCream\nLightSaber\nLockedProbe\n"
-            "MainMenu\nPixelCheck\nPopIt\nProbe\nSoapCutting\nSplash\nSwatch\n");
+  EXPECT_EQ(r.out, scene_lines({"Hop", "LockedProbe", "PixelCheck", "Probe", "Swatch"}));
 }
 
 TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {

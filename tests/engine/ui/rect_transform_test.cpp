@@ -63,6 +63,27 @@ TEST_F(RectLayout, MovingTheTransformMovesTheAnchoredPosition) {
   expect_vec(child->transform().position(), {450, 350});
 }
 
+TEST_F(RectLayout, ReparentingKeepingTheWorldPoseStaysPutThroughTheNextLayout) {
+  // Two parents whose rects lie differently about their origins, one turned.
+  Object* a = e.create("a", &canvas->transform());
+  place(a, {100, 100, 400, 400});
+  Object* b = e.create("b", &canvas->transform());
+  RectTransform& rb = RectTransform::of(*b);
+  rb.set_size_delta({300, 900});
+  rb.set_pivot({1, 0.35f});
+  rb.set_anchored_position({100, -200});
+  b->transform().set_local_euler_angles({0, 0, 30});
+  Object* child = e.create("child", &a->transform());
+  RectTransform::of(*child).set_size_delta({50, 50});
+  RectTransform::of(*child).set_anchored_position({20, -30});
+  const Vec3 at = child->transform().position();
+  for (Object* to : {b, a, &canvas->object(), b}) {
+    child->transform().set_parent(&to->transform(), true);
+    ui().update_layout();
+    expect_vec(child->transform().position(), Vec2(at));
+  }
+}
+
 TEST_F(RectLayout, OverlayCanvasCoversTheScreen) {
   screen().width = 720;
   screen().height = 1280;

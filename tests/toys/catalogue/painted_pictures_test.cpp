@@ -61,6 +61,7 @@ const Held thumbnails[] = {
     {"BubbleWrap", 0x827cf58f71315de0ull},     {"FidgetSpinners", 0x4826ee0430f92b05ull},
     {"SoapCutting", 0x9644403b57d7c2a7ull},    {"LightSaber", 0xb0002a2aae9ccfe6ull},
     {"IceCream", 0x8386aaeda9fb9c41ull},
+    {"Book", 0x7c100db7934a801bull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
