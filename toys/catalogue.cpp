@@ -12,7 +12,8 @@
   X(fidget_spinners)    \
   X(soap_cutting)       \
   X(light_saber)        \
-  X(mirror_cleaning)
+  X(mirror_cleaning)    \
+  X(carpet_cleaning)
 
 namespace toys {
 
