@@ -68,7 +68,8 @@ EraseBrushPtr EraseBrush::from_image(const engine::Image& img) {
   b->alpha.assign(size_t(b->width) * size_t(b->height), 0);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
-      b->alpha[size_t(y) * size_t(b->width) + size_t(x)] = img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3];
+      b->alpha[size_t(y) * size_t(b->width) + size_t(x)] =
+          img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3];
   return b;
 }
 
@@ -211,8 +212,12 @@ void EraseMask::set_all(uint8_t v) {
   grow_dirty(0, 0, mask_w_, mask_h_);
 }
 
-void EraseMask::FillInstantly() { set_all(255); }
-void EraseMask::ClearInstantly() { set_all(0); }
+void EraseMask::FillInstantly() {
+  set_all(255);
+}
+void EraseMask::ClearInstantly() {
+  set_all(0);
+}
 
 void EraseMask::Clear() {
   clear_pending_ = true;
@@ -270,7 +275,8 @@ void EraseMask::fit_brush() {
     const int sy = std::min(b.height - 1, int((float(y) + 0.5f) * float(b.height) / float(fitted_h_)));
     for (int x = 0; x < fitted_w_; ++x) {
       const int sx = std::min(b.width - 1, int((float(x) + 0.5f) * float(b.width) / float(fitted_w_)));
-      fitted_[size_t(y) * size_t(fitted_stride_) + size_t(kBrushPad + x)] = b.alpha[size_t(sy) * size_t(b.width) + size_t(sx)];
+      fitted_[size_t(y) * size_t(fitted_stride_) + size_t(kBrushPad + x)] =
+          b.alpha[size_t(sy) * size_t(b.width) + size_t(sx)];
     }
   }
   // A round brush leaves its corners empty: stamps skip them.

@@ -39,7 +39,9 @@ namespace kit {
 
 // Integer divisor of the mask's resolution.
 enum class Quality : uint8_t { Low, Medium, High };
-[[nodiscard]] constexpr int quality_divisor(Quality q) { return q == Quality::Low ? 4 : q == Quality::Medium ? 2 : 1; }
+[[nodiscard]] constexpr int quality_divisor(Quality q) {
+  return q == Quality::Low ? 4 : q == Quality::Medium ? 2 : 1;
+}
 
 // Erase: the brush raises coverage; Restore: it lowers it.
 enum class ScratchMode : uint8_t { Erase = 0, Restore = 1 };
@@ -97,9 +99,9 @@ class EraseMask final : public engine::Cloneable<EraseMask> {
   [[nodiscard]] ScratchMode Mode() const { return mode_; }
   void SetMode(ScratchMode m) { mode_ = m; }
 
-  void FillInstantly();   // coverage 255 everywhere
-  void ClearInstantly();  // coverage 0 everywhere
-  void Clear();           // clears at the next frame
+  void FillInstantly();       // coverage 255 everywhere
+  void ClearInstantly();      // coverage 0 everywhere
+  void Clear();               // clears at the next frame
   void ResetRenderTexture();  // rebuilds the mask from the picture, then clears at the next frame
   // Stamp the brush at a picture position (pixels from the lower-left corner),
   // or along a segment (the start stamped, the end not).
@@ -161,7 +163,7 @@ class EraseMask final : public engine::Cloneable<EraseMask> {
   bool ready_ = false, failed_ = false, started_ = false;
   bool clear_pending_ = true;  // the first frame clears the mask
   bool changed_ = false;
-  bool overlay_ = false;       // a UI image on a screen-space overlay canvas
+  bool overlay_ = false;  // a UI image on a screen-space overlay canvas
   // Picture geometry: pixel size and the local rectangle it covers.
   glm::ivec2 image_size_{0};
   engine::Rect local_rect_;

@@ -80,7 +80,8 @@ inline void composite_row_same(uint8_t* out, const uint8_t* art, const uint8_t* 
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(art + x * 4));
     int c4;
     __builtin_memcpy(&c4, cov + x, 4);
-    const __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(c4), _mm_setzero_si128()), _mm_setzero_si128());
+    const __m128i c =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(c4), _mm_setzero_si128()), _mm_setzero_si128());
     const __m128i v = _mm_add_epi32(_mm_mullo_epi16(_mm_srli_epi32(a, 24), c), half);
     const __m128i alpha = _mm_srli_epi32(_mm_add_epi32(v, _mm_srli_epi32(v, 8)), 8);
     const __m128i px = _mm_or_si128(_mm_and_si128(a, rgb_bits), _mm_slli_epi32(alpha, 24));

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -88,7 +88,15 @@ void BM_Swipe(benchmark::State& state) {
   for (auto _ : state) s.swipe(i++);
   state.counters["progress"] = double(s.mask->progress());
 }
-BENCHMARK(BM_Swipe)->ArgName("restore")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+BENCHMARK(BM_Swipe)
+    ->ArgName("restore")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
 // Argument: whether the frame has a swipe (0 is the frame alone, to take off).
 void BM_SwipeUploadedGL(benchmark::State& state) {

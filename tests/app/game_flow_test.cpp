@@ -3,6 +3,7 @@
 // toy of the grid opened from its tile and left through home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -32,10 +33,10 @@ class GameFlow : public ::testing::Test {
 // Reference-space spots (origin bottom left) of the menu's first tile, the
 // press button, and the overlay's home button.
 constexpr const char* kScript =
-    "at 4 tap 280 1240\n"      // the press tile, once the menu is up
-    "at 5 down 0 540 260\n"    // hold the press button...
-    "at 13 up 0 540 260\n"     // ...until the ball is flat
-    "at 14 tap 130 1776\n";    // home (the next-toy button showed at 5 s into the toy)
+    "at 4 tap 280 1240\n"    // the press tile, once the menu is up
+    "at 5 down 0 540 260\n"  // hold the press button...
+    "at 13 up 0 540 260\n"   // ...until the ball is flat
+    "at 14 tap 130 1776\n";  // home (the next-toy button showed at 5 s into the toy)
 
 TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   write_file(tmp_.file("s.txt"), kScript);
@@ -59,38 +60,49 @@ struct TileSpot {
   int x, y;
 };
 
-TileSpot tile_spot(size_t index) {
+TileSpot tile_spot(size_t index, size_t count) {
   const int x = index % 2 == 0 ? 280 : 800;
-  const size_t row = index / 2;
-  if (row < 2) return {false, x, 1240 - int(row) * 590};
-  // Scrolled to the end, the grid's third row sits at 490.
-  return {true, x, 490 - (int(row) - 2) * 590};
+  const int row = int(index / 2), last_row = int((count - 1) / 2);
+  if (row < 2) return {false, x, 1240 - row * 590};
+  // Scrolled to the end, the grid's last row sits at 490.
+  return {true, x, 490 + (last_row - row) * 590};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "LightSaber"};
-  std::ostringstream script;
-  double t = 3.5;
-  for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1);
-    if (spot.scrolled) {
-      script << "at " << t << " drag 540 700 540 1400 0.4\n";
-      t += 1.5;
+  const std::vector<std::string> toys = {"PopIt",      "BubbleWrap",     "FidgetSpinners", "SoapCutting",
+                                         "LightSaber", "MirrorCleaning", "CarpetCleaning"};
+  // A few toys a run, each run a first start of its own: a long visit would
+  // meet the rate-us prompt that comes with the first pause of a run.
+  constexpr size_t per_run = 4;
+  for (size_t first = 0; first < toys.size(); first += per_run) {
+    SCOPED_TRACE(toys[first]);
+    const std::string run_dir = tmp_.file("run" + std::to_string(first));
+    const std::string trace = tmp_.file("t" + std::to_string(first) + ".jsonl");
+    std::ostringstream script;
+    double t = 3.5;
+    const size_t end = std::min(toys.size(), first + per_run);
+    for (size_t i = first; i < end; ++i) {
+      const TileSpot spot = tile_spot(i + 1, toys.size() + 1);
+      if (spot.scrolled) {
+        // Two flings: the grid stops at its end however long it is.
+        script << "at " << t << " drag 540 700 540 1400 0.4\n";
+        script << "at " << t + 0.7 << " drag 540 700 540 1400 0.4\n";
+        t += 2.2;
+      }
+      script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
+      script << "at " << t + 3 << " tap 130 1776\n";  // home
+      t += 5.5;
     }
-    script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
-    script << "at " << t + 3 << " tap 130 1776\n";  // home
-    t += 5.5;
+    write_file(tmp_.file("s.txt"), script.str());
+    const AppResult r = run_app({"--headless", "--data-dir", run_dir, "--script", tmp_.file("s.txt"), "--seconds",
+                                 std::to_string(t), "--trace", trace, "--ads", "off"},
+                                AppEnv{run_dir, false, false});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> want = {"Splash", "MainMenu"};
+    for (size_t i = first; i < end; ++i) want.insert(want.end(), {toys[i], "MainMenu"});
+    EXPECT_EQ(scenes_of(read_file(trace)), want) << r.err;
   }
-  write_file(tmp_.file("s.txt"), script.str());
-  std::vector<std::string> args = base();
-  args.insert(args.end(), {"--script", tmp_.file("s.txt"), "--seconds", std::to_string(t), "--trace",
-                           tmp_.file("t.jsonl"), "--ads", "off"});
-  const AppResult r = run(args);
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> want = {"Splash", "MainMenu"};
-  for (const std::string& toy : toys) want.insert(want.end(), {toy, "MainMenu"});
-  EXPECT_EQ(scenes_of(read_file(tmp_.file("t.jsonl"))), want) << r.err;
 }
 
 TEST_F(GameFlow, SmallDevicesStopAtTheSplashWarning) {

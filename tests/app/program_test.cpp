@@ -52,14 +52,14 @@ TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   AppResult r = run({"--list-scenes"}, false);
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string game =
-      "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHydraulicPress\nLightSaber\nMainMenu\nPopIt\nSoapCutting\n"
-      "Splash\n";
+      "Boot\nBubbleWrap\nCarpetCleaning\nEngineGallery\nFidgetSpinners\nHydraulicPress\nLightSaber\nMainMenu\n"
+      "MirrorCleaning\nPopIt\nSoapCutting\nSplash\n";
   EXPECT_EQ(r.out, game);
   // The tests' own scenes appear only when asked for.
   r = run({"--list-scenes"});
   EXPECT_EQ(r.out,
-            "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHop\nHydraulicPress\nLightSaber\nLockedProbe\nMainMenu\n"
-            "PixelCheck\nPopIt\nProbe\nSoapCutting\nSplash\nSwatch\n");
+            "Boot\nBubbleWrap\nCarpetCleaning\nEngineGallery\nFidgetSpinners\nHop\nHydraulicPress\nLightSaber\n"
+            "LockedProbe\nMainMenu\nMirrorCleaning\nPixelCheck\nPopIt\nProbe\nSoapCutting\nSplash\nSwatch\n");
 }
 
 TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {
@@ -291,14 +291,14 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
   EXPECT_FALSE(std::filesystem::exists(data_dir())) << "the default folder was used as well";
 }
 
-
 TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   namespace fs = std::filesystem;
   const fs::path cache = file("cache");
   const auto menu = [&] {  // without the art pack: every picture comes from this cache
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
+    const AppResult r =
+        run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {

@@ -131,7 +131,8 @@ void CarpetManager::InitStart() {
   auto* drag = tool->get_component<CarpetDrag>();
   if (drag) drag->startPos = tool->transform().position();  // home is where it left from
   const engine::Handle<CarpetDrag> hd(drag);
-  engine().service<engine::Tweens>()
+  engine()
+      .service<engine::Tweens>()
       .local_move(tool, c.toolPos[size_t(toolNum)], kToolIn)
       .set_ease(engine::Ease::OutBack)
       .on_complete([hd] {
@@ -170,8 +171,11 @@ void CarpetManager::endDone() {
   const bool last_rug = selectCarpet + 1 >= int(carpet.size());
   const engine::Handle<CarpetManager> self(this);
   if (engine::Object* carp = c.Carp.get()) {
-    auto out = engine().service<engine::Tweens>().local_move_x(carp, kOffLeft, kSlide).set_delay(kSlideDelay).set_ease(
-        engine::Ease::InQuad);
+    auto out = engine()
+                   .service<engine::Tweens>()
+                   .local_move_x(carp, kOffLeft, kSlide)
+                   .set_delay(kSlideDelay)
+                   .set_ease(engine::Ease::InQuad);
     if (last_rug)
       out.on_complete([self] {
         if (self) self->engine().reload_scene();
@@ -291,17 +295,21 @@ void CarpetDrag::go_home() {
   returning_ = true;
   if (auto* box = get_component<engine::BoxCollider2D>()) box->set_enabled(false);
   const engine::Handle<CarpetDrag> self(this);
-  engine().service<engine::Tweens>().move(&object(), startPos, 0.5f).set_ease(engine::Ease::InOutQuad).on_complete([self] {
-    CarpetDrag* d = self.get();
-    if (!d) return;
-    if (auto* box = d->get_component<engine::BoxCollider2D>()) box->set_enabled(true);
-    d->returning_ = false;
-    d->is_dragable = false;
-    if (CarpetManager* m = d->carpMange.get()) {
-      if (m->toolNum <= 3) m->InitStart();
-      m->endDone();
-    }
-  });
+  engine()
+      .service<engine::Tweens>()
+      .move(&object(), startPos, 0.5f)
+      .set_ease(engine::Ease::InOutQuad)
+      .on_complete([self] {
+        CarpetDrag* d = self.get();
+        if (!d) return;
+        if (auto* box = d->get_component<engine::BoxCollider2D>()) box->set_enabled(true);
+        d->returning_ = false;
+        d->is_dragable = false;
+        if (CarpetManager* m = d->carpMange.get()) {
+          if (m->toolNum <= 3) m->InitStart();
+          m->endDone();
+        }
+      });
 }
 
 }  // namespace toys

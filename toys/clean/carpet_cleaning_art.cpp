@@ -38,7 +38,9 @@ float noise(Vec2 p, float cell, uint32_t seed) {
   const float top = a + (b - a) * sx, bottom = c + (d - c) * sx;
   return top + (bottom - top) * sy;
 }
-Color mix(Color a, Color b, float t) { return a + (b - a) * t; }
+Color mix(Color a, Color b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -100,8 +102,10 @@ Image rug_image(const RugDesign& d, int w, int h) {
         // The field: a medallion in the middle, corner pieces, a soft weave.
         const Vec2 q = (p - c) / Vec2(float(w) * 0.32f, float(h) * 0.3f);
         const float diamond = std::abs(q.x) + std::abs(q.y);
-        if (diamond < 0.55f) col = diamond < 0.3f ? d.band : d.medallion;
-        else if (diamond < 0.62f) col = d.border;
+        if (diamond < 0.55f)
+          col = diamond < 0.3f ? d.band : d.medallion;
+        else if (diamond < 0.62f)
+          col = d.border;
         const float r = std::fmod(diamond * 6.0f, 1.0f);
         if (diamond > 0.7f && r < 0.12f) col = mix(col, d.band, 0.5f);
       }
@@ -113,7 +117,8 @@ Image rug_image(const RugDesign& d, int w, int h) {
 
 Image roll_image(const RugDesign& d, int w, int h) {
   Image img(w, h, Color(0));
-  const art::Shape body = art::rounded_rect(Vec2(float(w) * 0.5f, float(h) * 0.5f), Vec2(float(w) * 0.5f - 6, float(h) * 0.5f - 6), float(h) * 0.45f);
+  const art::Shape body = art::rounded_rect(Vec2(float(w) * 0.5f, float(h) * 0.5f),
+                                            Vec2(float(w) * 0.5f - 6, float(h) * 0.5f - 6), float(h) * 0.45f);
   art::soft_shadow(img, body, {.offset = {0, -6}, .blur = 8, .opacity = 0.3f});
   art::fill(img, body, [&d, h](Vec2 p) {
     const float v = p.y / float(h);
@@ -126,8 +131,9 @@ Image roll_image(const RugDesign& d, int w, int h) {
     const art::Shape end = art::ellipse(Vec2(ex, float(h) * 0.5f), Vec2(10, float(h) * 0.44f));
     art::fill(img, end, Color(glm::vec3(d.border) * 0.9f, 1));
     for (int k = 1; k < 4; ++k)
-      art::outline(img, art::ellipse(Vec2(ex, float(h) * 0.5f), Vec2(10.0f * float(k) / 4, float(h) * 0.44f * float(k) / 4)), 1.5f,
-                   Color(glm::vec3(d.field) * 0.8f, 1));
+      art::outline(img,
+                   art::ellipse(Vec2(ex, float(h) * 0.5f), Vec2(10.0f * float(k) / 4, float(h) * 0.44f * float(k) / 4)),
+                   1.5f, Color(glm::vec3(d.field) * 0.8f, 1));
   }
   art::gloss(img, body, {.strength = 0.25f, .inset = 0.1f, .sparkle = false});
   return img;
@@ -145,8 +151,10 @@ Image dirt_image(int layer, int w, int h, uint32_t seed) {
         case 0: {  // dust, crumbs and fluff
           const float speck = hash01(x, y, seed);
           c = Color(glm::vec3(engine::rgb(0xA59E93)), 0.25f + 0.35f * n);
-          if (speck > 0.965f) c = Color(glm::vec3(engine::rgb(0x6E6358)), 0.95f);
-          else if (speck > 0.94f) c = Color(glm::vec3(engine::rgb(0xD9B47A)), 0.9f);
+          if (speck > 0.965f)
+            c = Color(glm::vec3(engine::rgb(0x6E6358)), 0.95f);
+          else if (speck > 0.94f)
+            c = Color(glm::vec3(engine::rgb(0xD9B47A)), 0.9f);
           break;
         }
         case 1: {  // stains: blotches with darker rims
@@ -166,10 +174,12 @@ Image dirt_image(int layer, int w, int h, uint32_t seed) {
           break;
         }
         case 2:  // grime: an uneven dull film
-          c = Color(glm::vec3(mix(engine::rgb(0x5E5244), engine::rgb(0x7A6A55), n)), std::clamp(0.25f + 0.55f * (n - 0.2f), 0.0f, 0.7f));
+          c = Color(glm::vec3(mix(engine::rgb(0x5E5244), engine::rgb(0x7A6A55), n)),
+                    std::clamp(0.25f + 0.55f * (n - 0.2f), 0.0f, 0.7f));
           break;
         default:  // soap haze: pale streaks left by the scrub
-          c = Color(1, 1, 0.97f, std::clamp(0.18f + 0.3f * noise(Vec2(p.x * 0.4f, p.y * 2), 10, seed) + 0.15f * n, 0.0f, 0.6f));
+          c = Color(1, 1, 0.97f,
+                    std::clamp(0.18f + 0.3f * noise(Vec2(p.x * 0.4f, p.y * 2), 10, seed) + 0.15f * n, 0.0f, 0.6f));
           break;
       }
       img.set(x, y, c);
@@ -182,7 +192,8 @@ Image wet_image(int w, int h) {
   const float fringe = float(h) * 0.035f;
   for (int y = int(fringe); y < h - int(fringe); ++y)
     for (int x = 0; x < w; ++x) {
-      const float sheen = std::max(0.0f, 1 - std::abs(float(x) - float(y) * 0.5f - float(w) * 0.2f) / (float(w) * 0.12f));
+      const float sheen =
+          std::max(0.0f, 1 - std::abs(float(x) - float(y) * 0.5f - float(w) * 0.2f) / (float(w) * 0.12f));
       img.set(x, y, mix(Color(0.05f, 0.1f, 0.22f, 0.42f), Color(0.85f, 0.95f, 1, 0.45f), sheen * 0.6f));
     }
   return img;
@@ -196,9 +207,10 @@ Image tool_image(int tool, int size) {
     case 0: {  // vacuum nozzle with its tube
       art::draw_body(img, art::capsule(c + Vec2(s * 0.08f, s * 0.1f), c + Vec2(s * 0.3f, s * 0.46f), s * 0.07f),
                      art::tone(art::Candy::blue));
-      art::draw_body(img, art::rounded_rect(c, Vec2(s * 0.4f, s * 0.12f), s * 0.08f), art::tone_of(engine::rgb(0x5B6275)),
-                     {.finish = art::Finish::metal});
-      art::fill(img, art::rounded_rect(c - Vec2(0, s * 0.09f), Vec2(s * 0.36f, s * 0.025f), s * 0.02f), engine::rgb(0x2E3240));
+      art::draw_body(img, art::rounded_rect(c, Vec2(s * 0.4f, s * 0.12f), s * 0.08f),
+                     art::tone_of(engine::rgb(0x5B6275)), {.finish = art::Finish::metal});
+      art::fill(img, art::rounded_rect(c - Vec2(0, s * 0.09f), Vec2(s * 0.36f, s * 0.025f), s * 0.02f),
+                engine::rgb(0x2E3240));
       break;
     }
     case 1: {  // stain spray bottle
@@ -208,13 +220,15 @@ Image tool_image(int tool, int size) {
                      art::tone(art::Candy::violet));
       art::draw_body(img, art::rounded_rect(c + Vec2(-s * 0.18f, s * 0.25f), Vec2(s * 0.06f, s * 0.03f), s * 0.01f),
                      art::tone(art::Candy::violet));
-      art::fill(img, art::rounded_rect(c - Vec2(0, s * 0.12f), Vec2(s * 0.1f, s * 0.08f), s * 0.03f), Color(1, 1, 1, 0.85f));
+      art::fill(img, art::rounded_rect(c - Vec2(0, s * 0.12f), Vec2(s * 0.1f, s * 0.08f), s * 0.03f),
+                Color(1, 1, 1, 0.85f));
       break;
     }
     case 2: {  // scrub brush
       for (int i = 0; i < 9; ++i) {
         const float x = c.x - s * 0.32f + s * 0.08f * float(i);
-        art::fill(img, art::capsule(Vec2(x, c.y - s * 0.14f), Vec2(x, c.y - s * 0.04f), s * 0.02f), engine::rgb(0xFFF0B8));
+        art::fill(img, art::capsule(Vec2(x, c.y - s * 0.14f), Vec2(x, c.y - s * 0.04f), s * 0.02f),
+                  engine::rgb(0xFFF0B8));
       }
       art::draw_body(img, art::rounded_rect(c + Vec2(0, s * 0.04f), Vec2(s * 0.38f, s * 0.1f), s * 0.09f),
                      art::tone(art::Candy::yellow));
@@ -242,12 +256,16 @@ void paint_thumbnail(Image& img) {
     for (int x = 0; x < s; ++x) img.set(x, y, floor.get(x, y));
   const int rw = int(float(s) * 0.64f), rh = int(float(s) * 0.62f);
   const Image rug = rug_image(rug_design(0), rw, int(float(rw) * kRugHeight / kRugWidth));
-  const Image dust = dirt_image(1, rug.width, rug.height, 5);
+  const Image layers[3] = {dirt_image(2, rug.width, rug.height, 5), dirt_image(1, rug.width, rug.height, 6),
+                           dirt_image(0, rug.width, rug.height, 7)};
   const int ox = (s - rw) / 2, oy = int(float(s) * 0.1f);
   for (int y = rug.height - rh; y < rug.height; ++y)
     for (int x = 0; x < rug.width; ++x) {
-      img.blend(x + ox, y + oy - (rug.height - rh), rug.get(x, y));
-      if (x > rug.width / 2) img.blend(x + ox, y + oy - (rug.height - rh), dust.get(x, y));
+      const int px = x + ox, py = y + oy - (rug.height - rh);
+      img.blend(px, py, rug.get(x, y));
+      // Dirty where the nozzle has not been yet: left of a clean swath behind it.
+      if (float(x) < float(rug.width) * 0.55f + float(y - rug.height) * 0.25f)
+        for (const Image& l : layers) img.blend(px, py, l.get(x, y));
     }
   const Image roll = roll_image(rug_design(0), rw + 20, int(float(s) * 0.13f));
   for (int y = 0; y < roll.height; ++y)
@@ -260,76 +278,95 @@ void paint_thumbnail(Image& img) {
 // --- The scene's art ---
 
 engine::SpritePtr floor_sprite(engine::Engine& e) {
-  return scene::painted(e, "carpet floor", [] { return floor_image(216, 384); }, 20);
+  return scene::painted(
+      e, "carpet floor", [] { return floor_image(216, 384); }, 20);
 }
 
 engine::SpritePtr rug_sprite(engine::Engine& e, int rug) {
-  return scene::painted(e, "carpet rug " + std::to_string(rug),
-                        [rug] { return rug_image(rug_design(rug), kRugPx, kRugPxHigh); }, float(kRugPx) / kRugWidth);
+  return scene::painted(
+      e, "carpet rug " + std::to_string(rug), [rug] { return rug_image(rug_design(rug), kRugPx, kRugPxHigh); },
+      float(kRugPx) / kRugWidth);
 }
 
 engine::SpritePtr roll_sprite(engine::Engine& e, int rug) {
-  return scene::painted(e, "carpet roll " + std::to_string(rug),
-                        [rug] { return roll_image(rug_design(rug), 330, 64); }, 330.0f / (kRugWidth + 0.6f));
+  return scene::painted(
+      e, "carpet roll " + std::to_string(rug), [rug] { return roll_image(rug_design(rug), 330, 64); },
+      330.0f / (kRugWidth + 0.6f));
 }
 
 engine::SpritePtr dirt_sprite(engine::Engine& e, int rug, int layer) {
-  return scene::painted(e, "carpet dirt " + std::to_string(rug) + " " + std::to_string(layer),
-                        [rug, layer] { return dirt_image(layer, kRugPx, kRugPxHigh, uint32_t(11 + rug * 5 + layer)); },
-                        float(kRugPx) / kRugWidth);
+  return scene::painted(
+      e, "carpet dirt " + std::to_string(rug) + " " + std::to_string(layer),
+      [rug, layer] { return dirt_image(layer, kRugPx, kRugPxHigh, uint32_t(11 + rug * 5 + layer)); },
+      float(kRugPx) / kRugWidth);
 }
 
 engine::SpritePtr cover_sprite(engine::Engine& e, int rug) {
-  return scene::painted(e, "carpet cover " + std::to_string(rug), [rug] {
-    Image img = dirt_image(2, kRugPx, kRugPxHigh, uint32_t(11 + rug * 5 + 2));
-    const Image dust = dirt_image(0, kRugPx, kRugPxHigh, uint32_t(11 + rug * 5));
-    for (int y = 0; y < img.height; ++y)
-      for (int x = 0; x < img.width; ++x) img.blend(x, y, dust.get(x, y));
-    return img;
-  }, float(kRugPx) / kRugWidth);
+  return scene::painted(
+      e, "carpet cover " + std::to_string(rug),
+      [rug] {
+        Image img = dirt_image(2, kRugPx, kRugPxHigh, uint32_t(11 + rug * 5 + 2));
+        const Image dust = dirt_image(0, kRugPx, kRugPxHigh, uint32_t(11 + rug * 5));
+        for (int y = 0; y < img.height; ++y)
+          for (int x = 0; x < img.width; ++x) img.blend(x, y, dust.get(x, y));
+        return img;
+      },
+      float(kRugPx) / kRugWidth);
 }
 
 engine::SpritePtr wet_sprite(engine::Engine& e) {
-  return scene::painted(e, "carpet wet", [] { return wet_image(kRugPx, kRugPxHigh); }, float(kRugPx) / kRugWidth);
+  return scene::painted(
+      e, "carpet wet", [] { return wet_image(kRugPx, kRugPxHigh); }, float(kRugPx) / kRugWidth);
 }
 
 engine::SpritePtr tool_sprite(engine::Engine& e, int tool) {
-  return scene::painted(e, "carpet tool " + std::to_string(tool), [tool] { return tool_image(tool, 200); }, 200.0f / 2.6f);
+  return scene::painted(
+      e, "carpet tool " + std::to_string(tool), [tool] { return tool_image(tool, 200); }, 200.0f / 2.6f);
 }
 
 engine::SpritePtr hand_sprite(engine::Engine& e) {
-  return scene::painted(e, "carpet hand", [] {
-    Image img(128, 128, Color(0));
-    shell::artwork::glyph(img, shell::artwork::Glyph::hand, art::ink::plum, {8, 8}, 112);
-    return img;
-  }, 128.0f / 1.3f);
+  return scene::painted(
+      e, "carpet hand",
+      [] {
+        Image img(128, 128, Color(0));
+        shell::artwork::glyph(img, shell::artwork::Glyph::hand, art::ink::plum, {8, 8}, 112);
+        return img;
+      },
+      128.0f / 1.3f);
 }
 
 engine::SpritePtr shadow_sprite(engine::Engine& e) {
-  return scene::painted(e, "carpet tool shadow", [] { return art::soft_shadow_image(128, 64, 0.35f); }, 128.0f / 2.2f);
+  return scene::painted(
+      e, "carpet tool shadow", [] { return art::soft_shadow_image(128, 64, 0.35f); }, 128.0f / 2.2f);
 }
 
 engine::TexturePtr bubble_texture(engine::Engine& e) {
-  return scene::painted(e, "carpet bubble", [] {
-    Image img(48, 48, Color(0));
-    art::fill(img, art::circle({24, 24}, 20), Color(1, 1, 1, 0.35f));
-    art::outline(img, art::circle({24, 24}, 20), 3, Color(1, 1, 1, 0.95f), -1.5f);
-    art::fill(img, art::circle({17, 31}, 5), Color(1, 1, 1, 0.9f));
-    return img;
-  })->texture;
+  return scene::painted(e, "carpet bubble",
+                        [] {
+                          Image img(48, 48, Color(0));
+                          art::fill(img, art::circle({24, 24}, 20), Color(1, 1, 1, 0.35f));
+                          art::outline(img, art::circle({24, 24}, 20), 3, Color(1, 1, 1, 0.95f), -1.5f);
+                          art::fill(img, art::circle({17, 31}, 5), Color(1, 1, 1, 0.9f));
+                          return img;
+                        })
+      ->texture;
 }
 
 engine::TexturePtr sparkle_texture(engine::Engine& e) {
-  return scene::painted(e, "carpet sparkle", [] {
-    Image img(48, 48, Color(0));
-    for (int y = 0; y < 48; ++y)
-      for (int x = 0; x < 48; ++x) {
-        const float dx = std::abs(float(x) + 0.5f - 24) / 24, dy = std::abs(float(y) + 0.5f - 24) / 24;
-        const float star = std::max(std::max(0.0f, 1 - dx * 7) * (1 - dy), std::max(0.0f, 1 - dy * 7) * (1 - dx));
-        img.set(x, y, Color(1, 1, 0.9f, std::min(1.0f, star + std::max(0.0f, 0.5f - std::hypot(dx, dy)))));
-      }
-    return img;
-  })->texture;
+  return scene::painted(
+             e, "carpet sparkle",
+             [] {
+               Image img(48, 48, Color(0));
+               for (int y = 0; y < 48; ++y)
+                 for (int x = 0; x < 48; ++x) {
+                   const float dx = std::abs(float(x) + 0.5f - 24) / 24, dy = std::abs(float(y) + 0.5f - 24) / 24;
+                   const float star =
+                       std::max(std::max(0.0f, 1 - dx * 7) * (1 - dy), std::max(0.0f, 1 - dy * 7) * (1 - dx));
+                   img.set(x, y, Color(1, 1, 0.9f, std::min(1.0f, star + std::max(0.0f, 0.5f - std::hypot(dx, dy)))));
+                 }
+               return img;
+             })
+      ->texture;
 }
 
 kit::EraseBrushPtr tool_brush() {

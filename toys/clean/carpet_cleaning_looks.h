@@ -21,7 +21,7 @@ class RugUnroll : public engine::Behaviour {
   engine::Handle<kit::PaddedRectMask> reveal;  // over the flat rug: its bottom padding shrinks
   engine::Handle<CarpAnimEvent> onDone;
   engine::Handle<engine::SpriteRenderer> art;  // the roll's picture, gone once unrolled
-  float rugHeight = 9.5f;  // local units
+  float rugHeight = 9.5f;                      // local units
   float seconds = 0.9f;
   [[nodiscard]] float done_share() const { return t_; }
 

@@ -198,15 +198,16 @@ Carpets build_rug(Engine& e, int rug, Object* rugs, CarpetManager& m, CarpAnimEv
       ->transform()
       .set_local_scale({3.8f, 9.0f, 1});
   scene::sprite_object(e, "Rug", flat, ca::rug_sprite(e, rug), {0, 0, 0}, {.order = 1});
-  c.waterSplash = scene::sprite_object(e, "Wet", flat, ca::wet_sprite(e), {0, 0, 0}, {.order = 2, .color = Color(1, 1, 1, 0)});
+  c.waterSplash =
+      scene::sprite_object(e, "Wet", flat, ca::wet_sprite(e), {0, 0, 0}, {.order = 2, .color = Color(1, 1, 1, 0)});
   auto* wet = carp->add_component<WetLook>();
   wet->manager = &m;
   wet->wet = c.waterSplash;
   wet->rug = rug;
 
   for (int layer = 0; layer < kCarpetTools; ++layer) {
-    auto* dirt = scene::sprite_object(e, "Dirt " + std::to_string(layer), flat, ca::dirt_sprite(e, rug, layer), {0, 0, 0},
-                                      {.order = 6 - layer});
+    auto* dirt = scene::sprite_object(e, "Dirt " + std::to_string(layer), flat, ca::dirt_sprite(e, rug, layer),
+                                      {0, 0, 0}, {.order = 6 - layer});
     auto* mask = dirt->object().add_component<kit::EraseMask>();
     mask->RenderTextureQuality = kit::Quality::High;
     mask->Eraser = ca::tool_brush();

@@ -29,8 +29,8 @@ class CleaningMirror : public engine::Behaviour {
  public:
   CleaningMirror();
 
-  engine::Handle<engine::Object> bg_sp;          // scaled to fill the screen at start
-  engine::Handle<engine::AudioSource> bolt_fx;   // the looping wiping sound, volume 0..1
+  engine::Handle<engine::Object> bg_sp;                 // scaled to fill the screen at start
+  engine::Handle<engine::AudioSource> bolt_fx;          // the looping wiping sound, volume 0..1
   std::vector<engine::Handle<engine::Object>> mirrors;  // one per item; one active
   // Child i is mirror i's button; its child 0 is the lock badge.
   engine::Handle<engine::Transform> btn_transform;

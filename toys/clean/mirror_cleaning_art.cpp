@@ -37,10 +37,13 @@ float noise(Vec2 p, float cell, uint32_t seed) {
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
 float fbm(Vec2 p, float cell, uint32_t seed) {
-  return noise(p, cell, seed) * 0.55f + noise(p, cell * 0.5f, seed + 1) * 0.3f + noise(p, cell * 0.25f, seed + 2) * 0.15f;
+  return noise(p, cell, seed) * 0.55f + noise(p, cell * 0.5f, seed + 1) * 0.3f +
+         noise(p, cell * 0.25f, seed + 2) * 0.15f;
 }
 
-Color mix(Color a, Color b, float t) { return a + (b - a) * t; }
+Color mix(Color a, Color b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace
 
@@ -83,11 +86,14 @@ Image backdrop_image(int w, int h) {
   const float tile = float(w) / 5.0f;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const float tx = std::fmod(float(x) + 0.5f, tile) / tile, ty = std::fmod(float(y) + 0.5f + tile * 0.3f, tile) / tile;
+      const float tx = std::fmod(float(x) + 0.5f, tile) / tile,
+                  ty = std::fmod(float(y) + 0.5f + tile * 0.3f, tile) / tile;
       const float edge = std::min(std::min(tx, 1 - tx), std::min(ty, 1 - ty));
       Color c = img.get(x, y);
-      if (edge < 0.035f) c = mix(c, engine::rgb(0xF7FFFB), 0.8f);
-      else c = mix(c, engine::rgb(0xFFFFFF), std::max(0.0f, 0.22f - (tx + (1 - ty)) * 0.18f));
+      if (edge < 0.035f)
+        c = mix(c, engine::rgb(0xF7FFFB), 0.8f);
+      else
+        c = mix(c, engine::rgb(0xFFFFFF), std::max(0.0f, 0.22f - (tx + (1 - ty)) * 0.18f));
       // A soft vignette toward the edges.
       const float vx = (float(x) / float(w) - 0.5f) * 2, vy = (float(y) / float(h) - 0.5f) * 2;
       c = mix(c, engine::rgb(0x7FBFA8), std::clamp((vx * vx + vy * vy - 0.5f) * 0.18f, 0.0f, 0.25f));
@@ -107,8 +113,10 @@ Image frame_image(const MirrorDesign& d, int w, int h, float border_px) {
   // A bevel: a lighter band just outside the glass.
   art::outline(img, glass_shape(d.shape, float(w), float(h), border_px + pad), border_px * 0.25f,
                Color(glm::vec3(t.highlight), 0.8f), border_px * 0.2f);
-  if (d.metal) art::gloss(img, outer, {.strength = 0.5f, .inset = 0.05f, .sparkle = true});
-  else art::gloss(img, outer, {.strength = 0.35f, .inset = 0.06f, .sparkle = false});
+  if (d.metal)
+    art::gloss(img, outer, {.strength = 0.5f, .inset = 0.05f, .sparkle = true});
+  else
+    art::gloss(img, outer, {.strength = 0.35f, .inset = 0.06f, .sparkle = false});
   return img;
 }
 
@@ -119,9 +127,10 @@ Image glass_image(const MirrorDesign& d, int w, int h) {
   // The room's light in the glass: two slanted bright bands.
   for (int k = 0; k < 2; ++k) {
     const float x0 = float(w) * (0.18f + 0.3f * float(k));
-    const art::Shape band = art::intersect(
-        glass, art::polygon({{x0, 0}, {x0 + float(w) * (0.16f - 0.07f * float(k)), 0},
-                             {x0 + float(w) * (0.56f - 0.07f * float(k)), float(h)}, {x0 + float(w) * 0.4f, float(h)}}));
+    const art::Shape band = art::intersect(glass, art::polygon({{x0, 0},
+                                                                {x0 + float(w) * (0.16f - 0.07f * float(k)), 0},
+                                                                {x0 + float(w) * (0.56f - 0.07f * float(k)), float(h)},
+                                                                {x0 + float(w) * 0.4f, float(h)}}));
     art::fill(img, band, Color(1, 1, 1, 0.33f - 0.12f * float(k)));
   }
   art::outline(img, glass, 3, Color(1, 1, 1, 0.9f), -2);
@@ -261,25 +270,30 @@ void paint_thumbnail(Image& img) {
 // --- The scene's art ---
 
 namespace {
-int glass_h(int w) { return int(float(w) * kGlassHeight / kGlassWidth); }
+int glass_h(int w) {
+  return int(float(w) * kGlassHeight / kGlassWidth);
+}
 }  // namespace
 
 engine::SpritePtr backdrop_sprite(engine::Engine& e) {
-  return scene::painted(e, "mirror backdrop", [] { return backdrop_image(214, 380); }, 20);
+  return scene::painted(
+      e, "mirror backdrop", [] { return backdrop_image(214, 380); }, 20);
 }
 
 engine::SpritePtr frame_sprite(engine::Engine& e, int index) {
   const float ppu = float(kGlassPx) / kGlassWidth;
   const float border = kFrameBorder * ppu;
   const int w = int(float(kGlassPx) + 2 * border * 1.6f), h = int(float(glass_h(kGlassPx)) + 2 * border * 1.6f);
-  return scene::painted(e, "mirror frame " + std::to_string(index),
-                        [index, w, h, border] { return frame_image(designs()[size_t(index)], w, h, border); }, ppu);
+  return scene::painted(
+      e, "mirror frame " + std::to_string(index),
+      [index, w, h, border] { return frame_image(designs()[size_t(index)], w, h, border); }, ppu);
 }
 
 engine::SpritePtr glass_sprite(engine::Engine& e, int index) {
-  return scene::painted(e, "mirror glass " + std::to_string(index),
-                        [index] { return glass_image(designs()[size_t(index)], kGlassPx, glass_h(kGlassPx)); },
-                        float(kGlassPx) / kGlassWidth);
+  return scene::painted(
+      e, "mirror glass " + std::to_string(index),
+      [index] { return glass_image(designs()[size_t(index)], kGlassPx, glass_h(kGlassPx)); },
+      float(kGlassPx) / kGlassWidth);
 }
 
 engine::SpritePtr grime_sprite(engine::Engine& e, int index) {
@@ -290,7 +304,8 @@ engine::SpritePtr grime_sprite(engine::Engine& e, int index) {
 }
 
 engine::SpritePtr shine_sprite(engine::Engine& e) {
-  return scene::painted(e, "mirror shine", [] { return shine_image(64, 256); }, 64.0f / 1.6f);
+  return scene::painted(
+      e, "mirror shine", [] { return shine_image(64, 256); }, 64.0f / 1.6f);
 }
 
 engine::TexturePtr sparkle_texture(engine::Engine& e) {
@@ -315,6 +330,32 @@ engine::SpritePtr restart_sprite(engine::Engine& e) {
     art::fill(img, art::polygon({c + Vec2(22, 2), c + Vec2(46, 10), c + Vec2(38, 34)}), Color(1));
     return img;
   });
+}
+
+engine::SpritePtr cloth_sprite(engine::Engine& e) {
+  return scene::painted(
+      e, "mirror cloth",
+      [] {
+        // A folded microfibre cloth: a soft blue square with a fold and a stitched hem.
+        Image img(160, 160, Color(0));
+        const art::Shape body = art::rounded_rect({80, 82}, {58, 54}, 18);
+        art::soft_shadow(img, body, {.offset = {0, -8}, .blur = 12, .opacity = 0.3f});
+        const art::Tone t = art::tone(art::Candy::blue);
+        art::fill(img, body, art::linear({20, 140}, t.highlight, {140, 20}, t.base));
+        art::fill(img, art::intersect(body, art::polygon({{22, 60}, {140, 108}, {140, 140}, {22, 140}})),
+                  Color(1, 1, 1, 0.14f));
+        art::outline(img, art::rounded_rect({80, 82}, {50, 46}, 14), 2, Color(1, 1, 1, 0.55f));
+        art::inner_rim(img, body, 6, t.rim);
+        for (int y = 0; y < img.height; ++y)
+          for (int x = 0; x < img.width; ++x) {
+            Color c = img.get(x, y);
+            if (c.a <= 0.5f) continue;
+            const float fibre = (hash01(x, y, 21) - 0.5f) * 0.06f;
+            img.set(x, y, Color(glm::clamp(glm::vec3(c) + fibre, 0.0f, 1.0f), c.a));
+          }
+        return img;
+      },
+      160.0f / 1.5f);
 }
 
 kit::EraseBrushPtr cloth_brush() {
@@ -361,8 +402,9 @@ engine::ClipPtr wipe_loop() {
 }  // namespace
 
 const MirrorClips& clips() {
-  static const MirrorClips made{wipe_loop(), art::chime_sound({.seed = 4, .variation = 0, .pitch = 1.25f, .volume = 0.7f,
-                                                               .name = "mirror_clean"})};
+  static const MirrorClips made{
+      wipe_loop(),
+      art::chime_sound({.seed = 4, .variation = 0, .pitch = 1.25f, .volume = 0.7f, .name = "mirror_clean"})};
   return made;
 }
 

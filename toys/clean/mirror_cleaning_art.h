@@ -32,8 +32,8 @@ struct MirrorDesign {
 // The glass, in world units, and its pictures' sizes in pixels.
 inline constexpr float kGlassWidth = 6.4f, kGlassHeight = 8.0f;
 inline constexpr float kFrameBorder = 0.5f;
-inline constexpr int kGlassPx = 320;  // glass picture width (height in proportion)
-inline constexpr int kGrimePx = 240;  // grime picture width: the mask's resolution
+inline constexpr int kGlassPx = 320;   // glass picture width (height in proportion)
+inline constexpr int kGrimePx = 240;   // grime picture width: the mask's resolution
 inline constexpr float kBrushPx = 46;  // the cloth, in grime pixels
 
 // The glass's outline in a picture of w by h pixels.
@@ -61,6 +61,7 @@ void paint_thumbnail(Image& img);
 [[nodiscard]] engine::SpritePtr card_sprite(engine::Engine& e);
 [[nodiscard]] engine::SpritePtr card_mirror_sprite(engine::Engine& e, int index);
 [[nodiscard]] engine::SpritePtr restart_sprite(engine::Engine& e);
+[[nodiscard]] engine::SpritePtr cloth_sprite(engine::Engine& e);
 [[nodiscard]] kit::EraseBrushPtr cloth_brush();
 
 struct MirrorClips {

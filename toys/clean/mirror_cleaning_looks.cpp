@@ -6,9 +6,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "shell/switches.h"
+#include "toys/common/ad_panel.h"
+#include "toys/common/touch_input.h"
 
 namespace toys {
 
@@ -60,6 +63,29 @@ void MirrorGrime::update() {
     shine_t_ = -1;
     if (s) s->enabled = false;
   }
+}
+
+void WipeCloth::update() {
+  engine::SpriteRenderer* s = cloth.get();
+  if (!s) return;
+  const engine::WorldInput& in = scene::touch_input(engine());
+  engine::Camera* cam = engine::Camera::main(engine());
+  if (!cam || ad_panel_open() || in.touch_count() == 0 || !engine::is_down(in.get_touch(0).phase)) {
+    s->enabled = false;
+    lean_ = 0;
+    return;
+  }
+  const engine::Touch& t = in.get_touch(0);
+  engine::Vec3 at = cam->screen_to_world(engine::Vec3(t.position, -cam->transform().position().z));
+  at.z = -0.5f;
+  s->transform().set_position(at);
+  // Lean with the stroke's sideways speed, eased.
+  const float target = std::clamp(-t.delta_position.x * 0.6f, -18.0f, 18.0f);
+  lean_ += (target - lean_) * 0.3f;
+  s->transform().set_local_euler_angles({0, 0, lean_});
+  const float squash = std::min(0.12f, glm::length(t.delta_position) * 0.004f);
+  s->transform().set_local_scale({1 + squash, 1 - squash, 1});
+  s->enabled = true;
 }
 
 }  // namespace toys

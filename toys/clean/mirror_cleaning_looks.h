@@ -40,4 +40,17 @@ class MirrorGrime : public engine::Behaviour {
   float shine_t_ = -1;  // seconds into the shine sweep, -1 when none
 };
 
+// The cloth under the finger: it follows a touch on the glass, leans into the
+// stroke and squashes a little as it rubs; lifted, it goes.
+class WipeCloth : public engine::Behaviour {
+ public:
+  engine::Handle<engine::SpriteRenderer> cloth;
+
+ protected:
+  void update() override;
+
+ private:
+  float lean_ = 0;
+};
+
 }  // namespace toys

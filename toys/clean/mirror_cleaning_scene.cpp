@@ -128,6 +128,11 @@ void build_mirror_cleaning(Engine& e) {
   cm->bolt_fx = sound.wipe;
   for (int i = 0; i < int(ma::designs().size()); ++i) cm->mirrors.emplace_back(build_mirror(e, i, sound.chime));
 
+  // The cloth in the finger, over everything of the mirror.
+  auto* cloth = scene::sprite_object(e, "Cloth", nullptr, ma::cloth_sprite(e), {0, 0, -0.5f}, {.order = 8});
+  cloth->enabled = false;
+  cloth->object().add_component<WipeCloth>()->cloth = cloth;
+
   Object* canvas = ui::canvas(e, "Mirror Canvas", 0);
   const engine::Handle<CleaningMirror> h(cm);
   scene::ItemRowSpec row;
@@ -136,7 +141,8 @@ void build_mirror_cleaning(Engine& e) {
   row.count = int(ma::designs().size());
   row.layout = kCards;
   row.card = [&e](int i) {
-    return scene::ItemCard{.face = ma::card_sprite(e), .picture = ma::card_mirror_sprite(e, i), .picture_size = {120, 120}};
+    return scene::ItemCard{
+        .face = ma::card_sprite(e), .picture = ma::card_mirror_sprite(e, i), .picture_size = {120, 120}};
   };
   row.on_pick = [h](int i) {
     if (h) h->PopItsSelection(i);

@@ -2,6 +2,8 @@
 // a swipe, four tools in turn clean their layers, the water wets the rug,
 // and after two rugs the scene starts over; and the faults of the tools'
 // returns, the reporter's attach, the wetness and the first draggable state.
+#include "toys/clean/carpet_cleaning.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +18,6 @@
 #include "engine/testing/harness.h"
 #include "kit/erase_mask.h"
 #include "tests/engine/prefs/temp_dir.h"
-#include "toys/clean/carpet_cleaning.h"
 #include "toys/clean/carpet_cleaning_looks.h"
 #include "toys/clean/carpet_cleaning_scene.h"
 
@@ -45,13 +46,13 @@ class CarpetFixture : public ::testing::Test {
     return *o->add_component<ads::AdCaller>();
   }
   engine::PrefStore& prefs() { return h.engine().service<engine::Prefs>().game(); }
-  [[nodiscard]] Vec2 screen(Vec3 world) {
-    return Vec2(engine::Camera::main(h.engine())->world_to_screen(world));
-  }
+  [[nodiscard]] Vec2 screen(Vec3 world) { return Vec2(engine::Camera::main(h.engine())->world_to_screen(world)); }
   [[nodiscard]] Vec2 roll() { return screen(m->current().carpBox->transform().position()); }
   [[nodiscard]] CarpetDrag& tool(int k) { return *m->current().tools[size_t(k)]->get_component<CarpetDrag>(); }
   [[nodiscard]] kit::EraseMask& layer(int k) { return *m->current().eraseMaskmanger[size_t(k)]; }
-  [[nodiscard]] bool unrolling() { return m->current().carpBox->transform().object().get_component<RugUnroll>()->enabled(); }
+  [[nodiscard]] bool unrolling() {
+    return m->current().carpBox->transform().object().get_component<RugUnroll>()->enabled();
+  }
 
   // Slides in, swipes the roll down and waits for the first tool.
   void unroll() {
@@ -254,7 +255,8 @@ TEST_F(CarpetFixture, TheWorkSoundStaysSilentWithSoundOff) {
   prefs().set_int("Sound", 1);
   unroll();
   h.touch_down(0, {540, 700});
-  for (int i = 1; i < 20; ++i) h.at(h.now() + 0.016 * i, [this, i] { h.touch_move(0, Vec2(540 + 8.0f * float(i), 700)); });
+  for (int i = 1; i < 20; ++i)
+    h.at(h.now() + 0.016 * i, [this, i] { h.touch_move(0, Vec2(540 + 8.0f * float(i), 700)); });
   h.run_frames(20);
   EXPECT_FALSE(m->AudioSourceLoop->is_playing());
   EXPECT_EQ(h.audio().play_count("carpet_vacuum"), 0u);

@@ -1,6 +1,8 @@
 // Mirror cleaning on the virtual clock: the mirrors and their rewarded
 // unlocks, the stored selection, the wiping sound's fades and the grime that
 // wipes off to a clean, sparkling mirror.
+#include "toys/clean/mirror_cleaning.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +18,6 @@
 #include "telemetry/am_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "toys/clean/mirror_cleaning.h"
 #include "toys/clean/mirror_cleaning_looks.h"
 #include "toys/clean/mirror_cleaning_scene.h"
 
@@ -166,7 +167,8 @@ TEST_F(MirrorFixture, TheWipingSoundFadesUpOverTheMirrorAndDownWhenTheFingerRest
   load();
   EXPECT_EQ(volume(), 0.0f);
   h.touch_down(0, on_glass(0.3f, 0.5f));
-  for (int i = 1; i <= 15; ++i) h.at(h.now() + 0.016 * i, [this, i] { h.touch_move(0, on_glass(0.3f + 0.02f * float(i), 0.5f)); });
+  for (int i = 1; i <= 15; ++i)
+    h.at(h.now() + 0.016 * i, [this, i] { h.touch_move(0, on_glass(0.3f + 0.02f * float(i), 0.5f)); });
   h.run_frames(14);
   const float moving = volume();
   EXPECT_GT(moving, 0.4f) << "fades started every frame the finger moves swell the sound";
@@ -195,7 +197,8 @@ TEST_F(MirrorFixture, TheWipingSoundIsLeftAloneWithSoundOffAndFadesOutUnderTheAd
   EXPECT_EQ(cm->running_fades(), 0);
   prefs().set_int("Sound", 0);
   h.touch_down(0, on_glass(0.2f, 0.4f));
-  for (int i = 1; i <= 10; ++i) h.at(h.now() + 0.016 * i, [this, i] { h.touch_move(0, on_glass(0.2f + 0.03f * float(i), 0.4f)); });
+  for (int i = 1; i <= 10; ++i)
+    h.at(h.now() + 0.016 * i, [this, i] { h.touch_move(0, on_glass(0.2f + 0.03f * float(i), 0.4f)); });
   h.run_frames(8);
   ASSERT_GT(volume(), 0.2f);
   caller.isAdPanelOPen = true;
