@@ -13,7 +13,9 @@
   X(soap_cutting)       \
   X(light_saber)        \
   X(ice_cream)          \
-  X(book)
+  X(book)               \
+  X(mirror_cleaning)    \
+  X(carpet_cleaning)
 
 namespace toys {
 
