@@ -55,19 +55,39 @@ TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   EXPECT_EQ(json::parse(dump.out).value("IsMainMenu", 0), 1) << dump.out;
 }
 
-// A tile of the menu's grid (two columns, rows 590 apart): where to tap it, and
-// whether the grid must be scrolled to its end first to bring it on screen.
-struct TileSpot {
-  bool scrolled;
-  int x, y;
-};
+// The menu's grid: two columns, rows 590 apart, the first row's middle at 1240
+// (reference spots, origin bottom left); scrolled to its end, the last row's at 490.
+constexpr int kRowStep = 590;
+constexpr int kFirstRowY = 1240;
+constexpr int kEndLastRowY = 490;
+// A held drag scrolls the grid by its length less the few points a press moves
+// before it counts as a drag.
+constexpr int kDragSlop = 50;
 
-TileSpot tile_spot(size_t index, size_t count) {
+// Script lines that bring tile `index` of `count` on screen, starting
+// `at` seconds; returns where to tap it and advances `at` past the scroll.
+std::pair<int, int> show_tile(std::ostringstream& script, double& at, size_t index, size_t count) {
   const int x = index % 2 == 0 ? 280 : 800;
   const int row = int(index / 2), last_row = int((count - 1) / 2);
-  if (row < 2) return {false, x, 1240 - row * 590};
-  // Scrolled to the end, the grid's last row sits at 490.
-  return {true, x, 490 + (last_row - row) * 590};
+  // Back to the top first: the menu may remember where it was left.
+  script << "at " << at << " drag 540 1300 540 300 0.3\n";
+  script << "at " << at + 0.5 << " drag 540 1300 540 300 0.3\n";
+  at += 2.0;
+  if (row < 2) return {x, kFirstRowY - row * kRowStep};
+  const int end_scroll = last_row * kRowStep - (kFirstRowY - kEndLastRowY);
+  const int want = std::min((row - 1) * kRowStep, end_scroll);  // the row where the second sits, or the end
+  // Held drags of at most two rows each, still before they lift: no glide after.
+  for (int done = 0; done < want;) {
+    const int step = std::min(2 * kRowStep, want - done);
+    const int from = 300, to = from + step + kDragSlop;
+    script << "at " << at << " down 0 540 " << from << "\n";
+    for (int k = 1; k <= 20; ++k) script << "at " << at + 0.03 * k << " move 0 540 " << from + (to - from) * k / 20 << "\n";
+    script << "at " << at + 1.0 << " up 0 540 " << to << "\n";
+    at += 1.4;
+    done += step;
+  }
+  const int y = want == end_scroll ? kEndLastRowY + (last_row - row) * kRowStep : kFirstRowY - kRowStep;
+  return {x, y};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
@@ -87,14 +107,8 @@ TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
     double t = 3.5;
     const size_t end = std::min(toys.size(), first + per_run);
     for (size_t i = first; i < end; ++i) {
-      const TileSpot spot = tile_spot(i + 1, toys.size() + 1);
-      if (spot.scrolled) {
-        // Two flings: the grid stops at its end however long it is.
-        script << "at " << t << " drag 540 700 540 1400 0.4\n";
-        script << "at " << t + 0.7 << " drag 540 700 540 1400 0.4\n";
-        t += 2.2;
-      }
-      script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
+      const auto [x, y] = show_tile(script, t, i + 1, toys.size() + 1);
+      script << "at " << t << " tap " << x << " " << y << "\n";
       script << "at " << t + 3 << " tap 130 1776\n";  // home
       t += 5.5;
     }
