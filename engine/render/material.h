@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/transform.h"
 #include "engine/render/texture.h"
 
 namespace engine {
