@@ -159,10 +159,7 @@ Cell build_cell(const std::vector<Vec3>& centres, Vec3 c) {
   }
   m->blend_shapes.push_back(std::move(swell));
 
-  Cell cell{c, m, {}};
-  cell.hull.emplace_back(0.0f);
-  cell.hull.push_back(c * (kBallRadius * 1.1f));
-  for (int k = 0; k < kCellSegments; ++k) cell.hull.push_back(glm::normalize(m->positions[at(kCellRings, k)]) * kBallRadius);
+  Cell cell{c, m};
   return cell;
 }
 

@@ -42,7 +42,6 @@ struct SlimeColor {
 struct Cell {
   Vec3 centre;                              // unit direction to the cell's middle
   std::shared_ptr<engine::MeshData> mesh;   // white, tinted by the material; blend shape 0 swells it
-  std::vector<Vec3> hull;                   // the wedge from the ball's centre out to the cell (its collider)
 };
 // The ball's 32 cells; built once, shared.
 [[nodiscard]] const std::vector<Cell>& cells();

@@ -36,7 +36,10 @@ using engine::Vec3;
 // --- Layout, in world units: the camera looks along +z at the ball. ---
 constexpr float kViewHalfHeight = 8.5f;  // the backdrop's height is twice this
 constexpr Vec3 kBallAt{0, 0.9f, 0};
-constexpr float kHandleDepth = 4;  // the spin handle stands behind the ball, within a press's reach
+constexpr float kHandleDepth = 4;
+// The balls that take a cell's presses, of the ball's radius: overlapping, they make a bumpy ball
+// a little larger than the slime at rest.
+constexpr float kGripDepth = 0.7f, kGripRadius = 0.36f;  // the spin handle stands behind the ball, within a press's reach
 constexpr float kBackdropDepth = 20;
 // The UI, in the 1080 x 1920 reference, origin at the bottom left.
 constexpr scene::ItemRowLayout kSwatches{.y = 300, .card = {124, 124}, .step = 130, .face_inset = 6};
@@ -68,7 +71,9 @@ engine::Object* build_backdrop(Engine& e) {
   return &bg->object();
 }
 
-// The ball: its turning root, the body that jiggles, the core, the net and the soft parts.
+// The ball: its turning root; under it the body that jiggles (the core, the
+// net and the soft parts) and, apart from the body so that its squash never
+// reshapes them, the grips that take the presses, each named as its part.
 Object* build_ball(Engine& e, SlimeWireController& c) {
   Object* root = e.create("Rotater");
   root->transform().set_position(kBallAt);
@@ -76,18 +81,23 @@ Object* build_ball(Engine& e, SlimeWireController& c) {
   Object* body = e.create("Slime Body", &root->transform());
   auto* jiggle = body->add_component<SlimeJiggle>();
   jiggle->controller = &c;
+  Object* grips = e.create("Slime Grips", &root->transform());
 
   scene::mesh_object(e, "Slime Core", sa::core_mesh(), c._m, body);
   scene::mesh_object(e, "Net", sa::net_mesh(), sa::net_material(), body);
   const std::vector<sa::Cell>& cells = sa::cells();
   for (size_t i = 0; i < cells.size(); ++i) {
-    Object* part = e.create("Slime Part " + std::to_string(i), &body->transform());
+    const std::string name = "Slime Part " + std::to_string(i);
+    Object* part = e.create(name, &body->transform());
     part->set_tag(kSlimePartTag);
     part->add_component<engine::SkinnedMeshRenderer>(cells[i].mesh, c._m);
-    auto* hull = part->add_component<engine::MeshCollider>();
-    hull->set_convex(true);
-    hull->set_mesh(cells[i].hull);
     c._rotate_blendShape.emplace_back(part->add_component<kit::Rotate_Blend>());
+    // A ball inside the cell stands for it: the first one a ray meets is the cell under the finger.
+    Object* grip = e.create(name, &grips->transform());
+    grip->set_tag(kSlimePartTag);
+    auto* sphere = grip->add_component<engine::SphereCollider>();
+    sphere->set_center(cells[i].centre * (sa::kBallRadius * kGripDepth));
+    sphere->set_radius(sa::kBallRadius * kGripRadius);
   }
   return root;
 }

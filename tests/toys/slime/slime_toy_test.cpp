@@ -113,7 +113,7 @@ TEST_F(SlimeToy, APressSquelchesAndSwellsEveryPartButThePressedOneUntilTheLift) 
   load();
   kit::Rotate_Blend* pressed = squeeze();
   EXPECT_TRUE(c->isblend);
-  EXPECT_EQ(c->startObj.get(), &pressed->object());
+  EXPECT_EQ(c->startObj->name(), pressed->object().name());
   EXPECT_EQ(swelling(), 31);
   EXPECT_FALSE(pressed->isBlend);
   EXPECT_EQ(h.audio().play_count("slime_squelch"), 1u);
