@@ -47,8 +47,7 @@ void SlimeWireController::start() {
   }
   if (engine::Object* row = btn_transform.get())
     for (size_t i = 0; i < _colors.size() && i < row->transform().child_count(); ++i)
-      if (auto* image = row->transform().child(i)->object().get_component<engine::UiImage>())
-        image->color = _colors[i];
+      if (auto* image = row->transform().child(i)->object().get_component<engine::UiImage>()) image->color = _colors[i];
   items_.ShowBadges(e);
   items_.set_selected_index(selectedIndex);
   ApplyColor(selectedIndex);

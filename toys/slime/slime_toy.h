@@ -44,10 +44,10 @@ class SlimeWireController : public engine::Behaviour {
   SlimeWireController();
 
   // --- Editor-set ---
-  engine::Handle<engine::Object> bg_sp;        // the backdrop, scaled to the screen at start
-  engine::Handle<engine::Object> Rotater_obj;  // what turns
-  engine::MaterialPtr _m;                      // the goo; its colour is the slime's
-  std::vector<engine::Color> _colors;          // the colour items, in button order
+  engine::Handle<engine::Object> bg_sp;                               // the backdrop, scaled to the screen at start
+  engine::Handle<engine::Object> Rotater_obj;                         // what turns
+  engine::MaterialPtr _m;                                             // the goo; its colour is the slime's
+  std::vector<engine::Color> _colors;                                 // the colour items, in button order
   std::vector<engine::Handle<kit::Rotate_Blend>> _rotate_blendShape;  // every soft part
   // Child i is colour i's button; its child 0 is the lock badge.
   engine::Handle<engine::Object> btn_transform;
@@ -59,8 +59,8 @@ class SlimeWireController : public engine::Behaviour {
   // --- State ---
   float xrot = 0;  // the automatic turn's step this frame, in degrees
   engine::Vec3 mouseDelta{0.0f}, lastMousePosition{0.0f};
-  bool isRotate = false;  // the finger spins the ball
-  bool isblend = false;   // the slime is squeezed
+  bool isRotate = false;                         // the finger spins the ball
+  bool isblend = false;                          // the slime is squeezed
   engine::Handle<engine::Object> obj, startObj;  // what the press hit
 
   // --- Operations ---

@@ -54,8 +54,7 @@ std::vector<Vec3> cell_centres() {
   for (size_t i = 0; i < corners.size(); ++i)
     for (size_t j = i + 1; j < corners.size(); ++j)
       for (size_t k = j + 1; k < corners.size(); ++k)
-        if (near_edge(corners[i], corners[j]) && near_edge(corners[j], corners[k]) &&
-            near_edge(corners[i], corners[k]))
+        if (near_edge(corners[i], corners[j]) && near_edge(corners[j], corners[k]) && near_edge(corners[i], corners[k]))
           out.push_back(glm::normalize(corners[i] + corners[j] + corners[k]));
   return out;
 }
@@ -177,7 +176,7 @@ struct BallLook {
   bool body = true;   // the goo's shaded colour
   bool shine = true;  // the net and the highlights, in white
   Color tint{1.0f};
-  float swell = 0;    // 0: at rest, 1: squeezed
+  float swell = 0;  // 0: at rest, 1: squeezed
 };
 
 struct Near {
@@ -325,9 +324,7 @@ std::shared_ptr<engine::MeshData> net_mesh() {
       }
       for (size_t k = 0; k < n; ++k)
         for (int s = 0; s < kNetSides; ++s) {
-          auto at = [&](size_t kk, int ss) {
-            return base + uint32_t((kk % n) * kNetSides + size_t(ss % kNetSides));
-          };
+          auto at = [&](size_t kk, int ss) { return base + uint32_t((kk % n) * kNetSides + size_t(ss % kNetSides)); };
           const Vec3 outward = m->normals[at(k, s)] + m->normals[at(k, s + 1)];
           add_facing(*m, at(k, s), at(k + 1, s), at(k + 1, s + 1), outward);
           add_facing(*m, at(k, s), at(k + 1, s + 1), at(k, s + 1), outward);

@@ -40,8 +40,8 @@ struct SlimeColor {
 
 // One cell of the ball, in the ball's own space (its centre at the origin).
 struct Cell {
-  Vec3 centre;                              // unit direction to the cell's middle
-  std::shared_ptr<engine::MeshData> mesh;   // white, tinted by the material; blend shape 0 swells it
+  Vec3 centre;                             // unit direction to the cell's middle
+  std::shared_ptr<engine::MeshData> mesh;  // white, tinted by the material; blend shape 0 swells it
 };
 // The ball's 32 cells; built once, shared.
 [[nodiscard]] const std::vector<Cell>& cells();

@@ -39,7 +39,8 @@ constexpr Vec3 kBallAt{0, 0.9f, 0};
 constexpr float kHandleDepth = 4;
 // The balls that take a cell's presses, of the ball's radius: overlapping, they make a bumpy ball
 // a little larger than the slime at rest.
-constexpr float kGripDepth = 0.7f, kGripRadius = 0.36f;  // the spin handle stands behind the ball, within a press's reach
+constexpr float kGripDepth = 0.7f,
+                kGripRadius = 0.36f;  // the spin handle stands behind the ball, within a press's reach
 constexpr float kBackdropDepth = 20;
 // The UI, in the 1080 x 1920 reference, origin at the bottom left.
 constexpr scene::ItemRowLayout kSwatches{.y = 300, .card = {124, 124}, .step = 130, .face_inset = 6};
@@ -64,8 +65,8 @@ engine::Camera* build_camera(Engine& e) {
 }
 
 engine::Object* build_backdrop(Engine& e) {
-  engine::SpriteRenderer* bg = scene::sprite_object(e, "Background", nullptr, sa::backdrop_sprite(e),
-                                                    {0, 0, kBackdropDepth}, {.order = -20});
+  engine::SpriteRenderer* bg =
+      scene::sprite_object(e, "Background", nullptr, sa::backdrop_sprite(e), {0, 0, kBackdropDepth}, {.order = -20});
   scene::sprite_object(e, "Ball Shadow", nullptr, sa::ball_shadow_sprite(e),
                        kBallAt + Vec3(0, -sa::kBallRadius * 1.08f, kBackdropDepth - 1), {.order = -19});
   return &bg->object();
@@ -162,7 +163,7 @@ void build_ui(Engine& e, SlimeWireController& c) {
   build_spin_button(e, canvas, c);
   const engine::Handle<SlimeWireController> h(&c);
   scene::build_fading_hint(e, canvas,
-                           {.name = "Slime Hint", .text = "squeeze the slime, slide off it to spin it", .at = {0, 470}},
+                           {.name = "Slime Hint", .text = "squeeze the slime, slide off it to spin", .at = {0, 470}},
                            [h] { return h && (h->isblend || h->isRotate); });
 }
 

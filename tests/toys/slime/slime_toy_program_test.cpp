@@ -29,7 +29,9 @@ constexpr const char* kSpinButton = "960 660";
 
 class Screenshot {
  public:
-  explicit Screenshot(const std::string& path) { pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels_, 3)); }
+  explicit Screenshot(const std::string& path) {
+    pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels_, 3));
+  }
   [[nodiscard]] bool loaded() const { return pixels_ != nullptr; }
   // The mean colour of a small patch around a reference-space point.
   [[nodiscard]] std::array<double, 3> patch(double rx, double ry) const {
@@ -85,7 +87,8 @@ TEST(SlimeToyProgram, SqueezesSpinsRecoloursAndUnlocksAColourThroughATestAd) {
          << "at 1.2 down 0 600 " << kBallY << "\n"
          << "at 1.6 screenshot " << tmp.file("squeezed.png") << "\n";
   // Off the ball to the right and on up: the spin handle turns the ball with the finger.
-  for (int i = 1; i <= 12; ++i) script << "at " << 1.7 + 0.03 * i << " move 0 " << 600 + 40 * i << " " << kBallY << "\n";
+  for (int i = 1; i <= 12; ++i)
+    script << "at " << 1.7 + 0.03 * i << " move 0 " << 600 + 40 * i << " " << kBallY << "\n";
   for (int i = 1; i <= 8; ++i) script << "at " << 2.1 + 0.03 * i << " move 0 1080 " << kBallY + 25 * i << "\n";
   script << "at 2.6 screenshot " << tmp.file("spun.png") << "\n"
          << "at 2.7 up 0 1080 " << kBallY + 200 << "\n"

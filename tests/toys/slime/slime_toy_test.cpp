@@ -141,8 +141,7 @@ TEST_F(SlimeToy, TheSwellFallsBackOnALiftACanceledTouchOrAnInputBlock) {
   const Case cases[] = {
       {"lift", [](SlimeToy& t, Vec2 at) { t.h.touch_up(0, at); }, [](SlimeToy&) {}},
       {"canceled touch", [](SlimeToy& t, Vec2) { t.h.input().cancel(0); }, [](SlimeToy&) {}},
-      {"input block",
-       [](SlimeToy& t, Vec2) { t.install_ad_caller().isAdPanelOPen = true; },
+      {"input block", [](SlimeToy& t, Vec2) { t.install_ad_caller().isAdPanelOPen = true; },
        [](SlimeToy&) { ads::AdCaller::_inst->isAdPanelOPen = false; }},
   };
   load();

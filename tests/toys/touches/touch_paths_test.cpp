@@ -98,8 +98,7 @@ const std::vector<ToyPath>& toy_paths() {
       {"SlimeToy", true,
        [](Engine& e, int) {
          // A little off the ball's middle, on whichever part is there.
-         return world_spot(e, live<toys::SlimeWireController>(e)->Rotater_obj->transform().position()) +
-                Vec2(12, -8);
+         return world_spot(e, live<toys::SlimeWireController>(e)->Rotater_obj->transform().position()) + Vec2(12, -8);
        },
        [](Engine& e) { return int(live<toys::SlimeWireController>(e)->isblend); }},
   };
