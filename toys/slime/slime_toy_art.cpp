@@ -270,10 +270,11 @@ const std::vector<SlimeColor>& slime_colors() {
   return colors;
 }
 
-float glow_of(Color c) {
+Color inner_glow(Color c) {
+  float glow = 0.2f;
   for (const SlimeColor& s : slime_colors())
-    if (s.color == c) return s.glow;
-  return 0.2f;
+    if (s.color == c) glow = s.glow;
+  return Color(c.r * glow, c.g * glow, c.b * glow, 1);
 }
 
 const std::vector<Cell>& cells() {
@@ -338,7 +339,7 @@ std::shared_ptr<engine::MeshData> net_mesh() {
 engine::MaterialPtr slime_material(Color c) {
   engine::MaterialPtr m = scene::lit(c, 1.3f, 60);
   m->name = "Slime";
-  m->emission = Color(c.r * glow_of(c), c.g * glow_of(c), c.b * glow_of(c), 1);
+  m->emission = inner_glow(c);
   return m;
 }
 
@@ -417,10 +418,8 @@ engine::SpritePtr spin_arrow_sprite(engine::Engine& e) {
 }
 
 engine::SpritePtr spin_glow_sprite(engine::Engine& e) {
-  return scene::painted(e, "slime spin glow", [] {
-    return art::radial_gradient_image(128, art::with_alpha(art::tone(art::Candy::yellow).base, 0.9f),
-                                      art::with_alpha(art::tone(art::Candy::yellow).base, 0.0f));
-  });
+  return scene::painted(e, "slime spin glow",
+                        [] { return art::soft_dot_image(128, art::tone(art::Candy::yellow).base); });
 }
 
 const engine::ClipPtr& squelch_clip() {

@@ -35,8 +35,9 @@ struct SlimeColor {
 };
 // In button order; the first three are free.
 [[nodiscard]] const std::vector<SlimeColor>& slime_colors();
-// How much `c` glows: that of the colour item it is, else the usual amount.
-[[nodiscard]] float glow_of(Color c);
+// The light goo of colour `c` seems to carry inside (a material's emission):
+// as much as its colour item says, else the usual amount.
+[[nodiscard]] Color inner_glow(Color c);
 
 // One cell of the ball, in the ball's own space (its centre at the origin).
 struct Cell {

@@ -37,8 +37,7 @@ void SlimeGlow::late_update() {
   engine::Material* m = goo.get();
   if (!m || m->color == shown_) return;
   shown_ = m->color;
-  const float glow = slime_art::glow_of(shown_);
-  m->emission = engine::Color(shown_.r * glow, shown_.g * glow, shown_.b * glow, 1);
+  m->emission = slime_art::inner_glow(shown_);
 }
 
 void SpinButtonLook::late_update() {
