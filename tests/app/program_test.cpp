@@ -295,10 +295,16 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
 TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   namespace fs = std::filesystem;
   const fs::path cache = file("cache");
-  const auto menu = [&] {  // without the art pack: every picture comes from this cache
+  // Without the art pack: every picture comes from this cache. The grid is
+  // scrolled to its end, so that every tile is seen and its thumbnail waited
+  // for: one only requested below the screen may still be painting at the exit.
+  write_file(file("scroll.txt"), "at 0.1 drag 540 700 540 1400 0.3\n");
+  const auto menu = [&] {
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
+    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--script", file("scroll.txt"), "--seconds", "1",
+                                 "--cache-dir", cache.string()},
+                                env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {
