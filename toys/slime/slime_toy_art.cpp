@@ -229,15 +229,19 @@ void paint_ball(engine::Image& img, Vec2 centre, float radius, const BallLook& l
     const float spec = std::pow(std::max(glm::dot(n, half_vector), 0.0f), 60.0f);
     const float sheen = std::pow(std::max(glm::dot(n, half_vector), 0.0f), 8.0f) * 0.18f;
     const float depth = kEdgeShade + (kMiddleShade - kEdgeShade) * (1 - cell.t * cell.t);
-    const float net = std::clamp(1 - (cell.edge - 0.03f) / 0.02f, 0.0f, 1.0f);
+    const float net = std::clamp(1 - (cell.edge - 0.022f) / 0.016f, 0.0f, 1.0f);
     Color out(0, 0, 0, 0);
     if (look.body) {
-      const float lit = (0.42f + 0.58f * diffuse) * depth;
+      const float lit = (0.58f + 0.5f * diffuse) * depth;
       out = Color(base.r * lit + base.r * 0.18f, base.g * lit + base.g * 0.18f, base.b * lit + base.b * 0.18f, 1);
-      out = art::mix(out, art::darken(base, 0.35f), std::pow(r2, 3.0f) * 0.45f);
+      out = art::mix(out, art::darken(base, 0.35f), std::pow(r2, 3.0f) * 0.35f);
     }
     if (look.shine) {
-      const float white = std::clamp(spec * 1.2f + sheen, 0.0f, 1.0f) * (1 - net);
+      // Every pillow of goo catches a little glint of its own, toward the light.
+      const Vec3 glint_at = glm::normalize(cell.centre + Vec3(-0.1f, 0.12f, 0.04f));
+      const float near_glint = std::clamp(1 - glm::length(p - glint_at) / 0.1f, 0.0f, 1.0f);
+      const float glint = near_glint * near_glint * std::clamp(p.z * 1.6f, 0.0f, 1.0f) * 0.85f;
+      const float white = std::clamp(std::max(spec * 1.2f + sheen, glint), 0.0f, 1.0f) * (1 - net);
       const Color cord = art::mix(art::ink::silver, art::ink::white, diffuse);
       if (look.body) {
         out = art::mix(art::mix(out, art::ink::white, white), cord, net);
