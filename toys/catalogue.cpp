@@ -15,7 +15,8 @@
   X(ice_cream)          \
   X(book)               \
   X(mirror_cleaning)    \
-  X(carpet_cleaning)
+  X(carpet_cleaning)    \
+  X(slime_toy)
 
 namespace toys {
 

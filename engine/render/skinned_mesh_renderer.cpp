@@ -55,7 +55,11 @@ void SkinnedMeshRenderer::refresh() const {
   const size_t n = src.positions.size();
   out.positions = src.positions;
   const bool has_normals = src.normals.size() == n;
-  out.normals = has_normals ? src.normals : std::vector<Vec3>{};
+  // Assigned in place, so a refresh reuses the blended mesh's room.
+  if (has_normals)
+    out.normals = src.normals;
+  else
+    out.normals.clear();
   bool normals_stale = !has_normals;
   for (size_t s = 0; s < src.blend_shapes.size() && s < weights_.size(); ++s) {
     const float w = weights_[s] / 100.0f;

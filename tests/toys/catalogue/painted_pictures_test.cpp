@@ -63,6 +63,7 @@ const Held thumbnails[] = {
     {"IceCream", 0x8386aaeda9fb9c41ull},
     {"Book", 0x7c100db7934a801bull},
     {"MirrorCleaning", 0xea5630dcb8cdcfacull}, {"CarpetCleaning", 0x6122e0052a05e079ull},
+    {"SlimeToy", 0x3535372ee675b254ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {

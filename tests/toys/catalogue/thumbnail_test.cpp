@@ -68,6 +68,11 @@ const PictureCheck picture_checks[] = {
        const int glowing = count_pixels(img, [](engine::Color c) { return c.b > 0.9f && c.g > 0.6f && c.r < 0.8f; });
        return glowing > img.width * img.height / 100;
      }},
+    {"SlimeToy", "a pink ball of goo over a fifth of the tile",
+     [](const engine::Image& img) {
+       const int goo = count_pixels(img, [](engine::Color c) { return c.r > 0.7f && c.g < c.r - 0.25f && c.b > c.g; });
+       return goo > img.width * img.height / 5;
+     }},
 };
 
 class Thumbnail : public ::testing::TestWithParam<std::string> {};

@@ -97,7 +97,7 @@ std::string toy_name(const ::testing::TestParamInfo<const char*>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Toys, SettingsCardOverToy,
                          ::testing::Values("HydraulicPress", "SoapCutting", "PopIt", "BubbleWrap", "FidgetSpinners",
-                                           "LightSaber"),
+                                           "LightSaber", "SlimeToy"),
                          toy_name);
 
 }  // namespace

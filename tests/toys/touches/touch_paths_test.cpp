@@ -28,6 +28,7 @@
 #include "toys/cut/soap_cutting.h"
 #include "toys/light_sound/light_saber.h"
 #include "toys/mechanical/fidget_spinners.h"
+#include "toys/slime/slime_toy.h"
 
 namespace {
 
@@ -94,6 +95,12 @@ const std::vector<ToyPath>& toy_paths() {
        [](Engine& e) { return int(live<toys::MakeSpinner>(e)->isDragging); }},
       {"LightSaber", true, [](Engine& e, int) { return ui_spot(e, "Ignition Face"); },
        [](Engine& e) { return int(live<toys::LightSaberSelector>(e)->isLightSaberOn); }},
+      {"SlimeToy", true,
+       [](Engine& e, int) {
+         // A little off the ball's middle, on whichever part is there.
+         return world_spot(e, live<toys::SlimeWireController>(e)->Rotater_obj->transform().position()) + Vec2(12, -8);
+       },
+       [](Engine& e) { return int(live<toys::SlimeWireController>(e)->isblend); }},
   };
   return paths;
 }
