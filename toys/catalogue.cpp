@@ -12,7 +12,8 @@
   X(fidget_spinners)    \
   X(soap_cutting)       \
   X(light_saber)        \
-  X(click_pens)
+  X(click_pens)         \
+  X(taser)
 
 namespace toys {
 
