@@ -13,7 +13,8 @@
   X(soap_cutting)       \
   X(light_saber)        \
   X(click_pens)         \
-  X(taser)
+  X(taser)              \
+  X(candy_needle)
 
 namespace toys {
 
