@@ -3,6 +3,8 @@
 // toy of the grid opened from its tile and left through home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -52,31 +54,41 @@ TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   EXPECT_EQ(json::parse(dump.out).value("IsMainMenu", 0), 1) << dump.out;
 }
 
-// A tile of the menu's grid (two columns, rows 590 apart): where to tap it, and
-// whether the grid must be scrolled to its end first to bring it on screen.
+// A tile of the menu's grid (two columns, rows 590 apart, the first at 1240):
+// where to tap it, and how far the grid must be scrolled first to bring it on
+// screen (0 for the first two rows). Scrolled to its end, the last of `rows`
+// rows sits at 490; a farther row is scrolled up to 650, or as far as the grid goes.
 struct TileSpot {
-  bool scrolled;
+  int scroll;
   int x, y;
 };
 
-TileSpot tile_spot(size_t index) {
+TileSpot tile_spot(size_t index, size_t count) {
   const int x = index % 2 == 0 ? 280 : 800;
-  const size_t row = index / 2;
-  if (row < 2) return {false, x, 1240 - int(row) * 590};
-  // Scrolled to the end, the grid's third row sits at 490.
-  return {true, x, 490 - (int(row) - 2) * 590};
+  const int row = int(index / 2), last = int((count + 1) / 2) - 1;
+  if (row < 2) return {0, x, 1240 - row * 590};
+  const int scroll = std::min((row - 1) * 590, 490 - 1240 + last * 590);
+  return {scroll, x, 1240 - row * 590 + scroll};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "LightSaber"};
+  const std::vector<std::string> toys = {"PopIt",      "BubbleWrap", "FidgetSpinners", "SoapCutting",
+                                         "LightSaber", "ClickPens",  "Taser",          "CandyNeedle"};
   std::ostringstream script;
   double t = 3.5;
+  int scrolled = 0;  // the menu keeps its scroll from one visit to the next
+  // Offline, the play-time timer stands still: no rating prompt covers a tile on the way.
   for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1);
-    if (spot.scrolled) {
-      script << "at " << t << " drag 540 700 540 1400 0.4\n";
-      t += 1.5;
+    const TileSpot spot = tile_spot(i + 1, toys.size() + 1);
+    if (const int by = spot.scroll - scrolled; by != 0) {
+      // A slow drag between the columns, held still before the lift so the grid does not coast on.
+      const int from = by > 0 ? 300 : 1600;
+      script << "at " << t << " down 0 540 " << from << "\n";
+      for (int k = 1; k <= 20; ++k) script << "at " << t + 0.03 * k << " move 0 540 " << from + by * k / 20 << "\n";
+      script << "at " << t + 1.2 << " up 0 540 " << from + by << "\n";
+      t += 2.0;
+      scrolled = spot.scroll;
     }
     script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
     script << "at " << t + 3 << " tap 130 1776\n";  // home
@@ -85,7 +97,7 @@ TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   write_file(tmp_.file("s.txt"), script.str());
   std::vector<std::string> args = base();
   args.insert(args.end(), {"--script", tmp_.file("s.txt"), "--seconds", std::to_string(t), "--trace",
-                           tmp_.file("t.jsonl"), "--ads", "off"});
+                           tmp_.file("t.jsonl"), "--ads", "off", "--offline"});
   const AppResult r = run(args);
   ASSERT_EQ(r.status, 0) << r.err;
   std::vector<std::string> want = {"Splash", "MainMenu"};
