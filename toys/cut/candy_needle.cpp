@@ -6,6 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
 #include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "shell/gamemanager.h"
 #include "shell/switches.h"
@@ -26,14 +28,16 @@ void slide_away(engine::Behaviour& part, const engine::Handle<engine::Object>& o
   const engine::Vec3 at = part.transform().position();
   const engine::Vec3 to = outer ? outer->transform().position() : at;
   engine::Object* o = &part.object();
-  tw.move(o, {to.x, to.y, at.z}, 0.4f).set_ease(engine::Ease::OutSine).on_complete([o, h = engine::Handle<engine::Object>(o)] {
-    if (!h) return;
-    // _scaleDown: a rest, then the shrink; a part shrunk to nothing is put away.
-    auto& t = o->engine().service<engine::Tweens>();
-    t.scale(o, 0.0f, 0.7f).set_delay(0.5f).on_complete([h] {
-      if (engine::Object* gone = h.get()) gone->set_active(false);
-    });
-  });
+  tw.move(o, {to.x, to.y, at.z}, 0.4f)
+      .set_ease(engine::Ease::OutSine)
+      .on_complete([o, h = engine::Handle<engine::Object>(o)] {
+        if (!h) return;
+        // _scaleDown: a rest, then the shrink; a part shrunk to nothing is put away.
+        auto& t = o->engine().service<engine::Tweens>();
+        t.scale(o, 0.0f, 0.7f).set_delay(0.5f).on_complete([h] {
+          if (engine::Object* gone = h.get()) gone->set_active(false);
+        });
+      });
 }
 
 }  // namespace
@@ -182,7 +186,8 @@ void SquidGameController::SpawnCandy(int index, float /*t*/) {
   const engine::Vec3 to = spanwMidPOint ? spanwMidPOint->transform().position() : from;
   const engine::Handle<engine::Object> h_next(next);
   tw.move(candy, to, 0.001f).on_complete([h_next] {
-    if (engine::Object* n = h_next.get()) n->engine().service<engine::Tweens>().scale(n, 1.0f, 0.01f).set_ease(engine::Ease::OutSine);
+    if (engine::Object* n = h_next.get())
+      n->engine().service<engine::Tweens>().scale(n, 1.0f, 0.01f).set_ease(engine::Ease::OutSine);
   });
   // Candies are replaced, never stacked.
   if (engine::Object* old = prevObj.get()) e.destroy(old);

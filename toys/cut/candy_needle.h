@@ -19,11 +19,10 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "engine/core/geometry.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/physics2d/contacts2d.h"
-#include "engine/physics2d/physics2d.h"
-#include "engine/render/camera.h"
 #include "shell/item_collection.h"
 
 namespace engine {

@@ -93,7 +93,8 @@ Color candy_color(Vec2 p, const art::Shape& pressed) {
   for (int oy = -1; oy <= 1; ++oy)
     for (int ox = -1; ox <= 1; ++ox) {
       const int cx = gx + ox, cy = gy + oy;
-      const Vec2 f{(float(cx) + 0.15f + 0.7f * hash01(cx, cy, 1)) * cell, (float(cy) + 0.15f + 0.7f * hash01(cx, cy, 2)) * cell};
+      const Vec2 f{(float(cx) + 0.15f + 0.7f * hash01(cx, cy, 1)) * cell,
+                   (float(cy) + 0.15f + 0.7f * hash01(cx, cy, 2)) * cell};
       nearest = std::min(nearest, glm::length(p - f));
     }
   const float pit = smooth(5.0f, 1.5f, nearest);
@@ -178,7 +179,8 @@ void draw_needle(engine::Image& img, Vec2 tip, Vec2 head, float width) {
   const art::Shape head_ball = art::circle(head, ball);
   art::soft_shadow(img, head_ball, {{width * 0.8f, -width * 1.2f}, width, 0.3f, art::ink::shadow});
   const art::Tone pink = art::tone(art::Candy::pink);
-  art::fill(img, head_ball, art::radial(head + Vec2(-ball * 0.35f, ball * 0.35f), ball * 1.3f, pink.highlight, pink.rim));
+  art::fill(img, head_ball,
+            art::radial(head + Vec2(-ball * 0.35f, ball * 0.35f), ball * 1.3f, pink.highlight, pink.rim));
   art::gloss(img, head_ball, {0.5f, 0.16f, true});
 }
 
@@ -266,28 +268,30 @@ engine::SpritePtr outline_sprite(engine::Engine& e, int shape) {
 }
 
 engine::SpritePtr candy_shadow_sprite(engine::Engine& e) {
-  return scene::painted(e, "candy shadow", [] { return art::soft_shadow_image(96, 96, 0.6f); }, 96.0f / 760.0f);
+  return scene::painted(
+      e, "candy shadow", [] { return art::soft_shadow_image(96, 96, 0.6f); }, 96.0f / 760.0f);
 }
 
 engine::SpritePtr tin_sprite(engine::Engine& e) {
-  return scene::painted(e, "candy tin", [] { return tin_image(460); }, 0.5f);
+  return scene::painted(
+      e, "candy tin", [] { return tin_image(460); }, 0.5f);
 }
 
 engine::SpritePtr tablecloth_sprite(engine::Engine& e) {
   // 10.7 x 19 units at 30 pixels each.
-  return scene::painted(e, "candy tablecloth", [] { return tablecloth(321, 570); }, 30);
+  return scene::painted(
+      e, "candy tablecloth", [] { return tablecloth(321, 570); }, 30);
 }
 
 engine::SpritePtr needle_sprite(engine::Engine& e) {
   // Painted at half size: the point at the picture's lower left.
-  return scene::painted(
-      e, "candy needle",
-      [] {
-        engine::Image img(200, 170);
-        draw_needle(img, {8, 8}, {170, 138}, 6);
-        return img;
-      },
-      0.5f, {8.0f / 200.0f, 8.0f / 170.0f});
+  return scene::painted(e, "candy needle",
+                        [] {
+                          engine::Image img(200, 170);
+                          draw_needle(img, {8, 8}, {170, 138}, 6);
+                          return img;
+                        },
+                        0.5f, {8.0f / 200.0f, 8.0f / 170.0f});
 }
 
 engine::SpritePtr next_button_sprite(engine::Engine& e) {
@@ -301,8 +305,9 @@ engine::SpritePtr next_button_sprite(engine::Engine& e) {
     art::fill(img, body, art::radial({c - 14, c + 18}, n * 0.5f, t.highlight, t.base));
     art::inner_rim(img, body, 4, t.rim);
     art::gloss(img, body, {0.5f, 0.14f, true});
-    const art::Shape arrow = art::unite(art::capsule({c - 28, c}, {c + 18, c}, 9),
-                                        art::unite(art::capsule({c + 22, c}, {c + 2, c + 22}, 9), art::capsule({c + 22, c}, {c + 2, c - 22}, 9)));
+    const art::Shape arrow = art::unite(
+        art::capsule({c - 28, c}, {c + 18, c}, 9),
+        art::unite(art::capsule({c + 22, c}, {c + 2, c + 22}, 9), art::capsule({c + 22, c}, {c + 2, c - 22}, 9)));
     art::fill(img, arrow, Color(1));
     return img;
   });
@@ -315,11 +320,15 @@ engine::SpritePtr card_picture(engine::Engine& e, int shape) {
     const float k = float(n) / (2 * kCandyRadius + 20);
     const art::Shape pressed = pressed_shape(shapes()[size_t(shape)].shape);
     const Vec2 c(float(n) * 0.5f);
-    const art::Shape local([k, c](Vec2 q) { return art::circle({0, 0}, kCandyRadius)((q - c) / k) * k; },
-                           art::Bounds{{0, 0}, {float(n), float(n)}});
+    const art::Shape local(
+        [k, c](Vec2 q) {
+          return art::circle({0, 0}, kCandyRadius)((q - c) / k) * k;
+        },
+        art::Bounds{{0, 0}, {float(n), float(n)}});
     art::soft_shadow(img, local, {{0, -2}, 3, 0.3f, art::ink::shadow});
     art::fill(img, local, [k, c, pressed](Vec2 q) { return candy_color((q - c) / k, pressed); });
-    const art::Shape groove([k, c, pressed](Vec2 q) { return pressed((q - c) / k) * k; }, art::Bounds{{0, 0}, {float(n), float(n)}});
+    const art::Shape groove([k, c, pressed](Vec2 q) { return pressed((q - c) / k) * k; },
+                            art::Bounds{{0, 0}, {float(n), float(n)}});
     art::outline(img, groove, 1.6f, rgb(0x8A4E12));
     return img;
   });
@@ -330,20 +339,24 @@ engine::SpritePtr card_face(engine::Engine& e) {
 }
 
 engine::TexturePtr confetti_texture(engine::Engine& e) {
-  return scene::painted(e, "candy confetti", [] {
-    engine::Image img(24, 16);
-    art::fill(img, art::rounded_rect({12, 8}, {10, 6}, 2), Color(1));
-    return img;
-  })->texture;
+  return scene::painted(e, "candy confetti",
+                        [] {
+                          engine::Image img(24, 16);
+                          art::fill(img, art::rounded_rect({12, 8}, {10, 6}, 2), Color(1));
+                          return img;
+                        })
+      ->texture;
 }
 
 engine::TexturePtr crumb_texture(engine::Engine& e) {
-  return scene::painted(e, "candy crumb", [] {
-    engine::Image img(24, 24);
-    const art::Shape crumb = art::regular_polygon({12, 12}, 10, 5, 20, 2);
-    art::fill(img, crumb, art::radial({9, 15}, 12, rgb(0xFFE2A0), rgb(0xD08A2C)));
-    return img;
-  })->texture;
+  return scene::painted(e, "candy crumb",
+                        [] {
+                          engine::Image img(24, 24);
+                          const art::Shape crumb = art::regular_polygon({12, 12}, 10, 5, 20, 2);
+                          art::fill(img, crumb, art::radial({9, 15}, 12, rgb(0xFFE2A0), rgb(0xD08A2C)));
+                          return img;
+                        })
+      ->texture;
 }
 
 void paint_thumbnail(engine::Image& img) {
@@ -354,7 +367,8 @@ void paint_thumbnail(engine::Image& img) {
   const art::Shape pressed = pressed_shape(CandyShape::star);
   const art::Shape tin = art::circle(c, n * 0.46f);
   art::soft_shadow(img, tin, {{0, -n * 0.02f}, n * 0.03f, 0.32f, art::ink::shadow});
-  art::fill(img, tin, art::linear(c + Vec2(-n * 0.4f, n * 0.4f), rgb(0xF2F5FA), c + Vec2(n * 0.4f, -n * 0.4f), rgb(0x9AA4B8)));
+  art::fill(img, tin,
+            art::linear(c + Vec2(-n * 0.4f, n * 0.4f), rgb(0xF2F5FA), c + Vec2(n * 0.4f, -n * 0.4f), rgb(0x9AA4B8)));
   // The candy with one segment broken off and slid aside.
   for (int i = 0; i < kSegments; ++i) {
     const Vec2 off = i == 1 ? Vec2(n * 0.07f, n * 0.06f) : Vec2(0);
@@ -408,9 +422,10 @@ engine::ClipPtr scratch_loop() {
 }  // namespace
 
 const Sounds& sounds() {
-  static const Sounds made{scratch_loop(),
-                           art::crack_sound({.seed = 21, .variation = 0, .pitch = 1.3f, .volume = 0.8f, .name = "candy_snap"}),
-                           art::chime_sound({.seed = 22, .variation = 0, .pitch = 1.0f, .volume = 0.7f, .name = "candy_cheer"})};
+  static const Sounds made{
+      scratch_loop(),
+      art::crack_sound({.seed = 21, .variation = 0, .pitch = 1.3f, .volume = 0.8f, .name = "candy_snap"}),
+      art::chime_sound({.seed = 22, .variation = 0, .pitch = 1.0f, .volume = 0.7f, .name = "candy_cheer"})};
   return made;
 }
 

@@ -82,7 +82,8 @@ Object* build_candy(Engine& e, int shape) {
   for (size_t i = 0; i < l.pieces.size(); ++i) {
     const ca::CandyPartLayout& p = l.pieces[i];
     engine::SpriteRenderer* r =
-        scene::sprite_object(e, "Piece " + std::to_string(i), root, ca::piece_sprite(e, shape, int(i)), {p.centre.x, p.centre.y, 0}, {.order = 1});
+        scene::sprite_object(e, "Piece " + std::to_string(i), root, ca::piece_sprite(e, shape, int(i)),
+                             {p.centre.x, p.centre.y, 0}, {.order = 1});
     auto* piece = r->object().add_component<CandyPiece>();
     piece->_candy = candy;
     piece->outer = point(e, "Outer", {p.away.x, p.away.y, 0}, root);
@@ -92,7 +93,8 @@ Object* build_candy(Engine& e, int shape) {
     }
   }
   const ca::CandyPartLayout& in = l.inner;
-  engine::SpriteRenderer* r = scene::sprite_object(e, "Inner", root, ca::inner_sprite(e, shape), {in.centre.x, in.centre.y, 0}, {.order = 1});
+  engine::SpriteRenderer* r =
+      scene::sprite_object(e, "Inner", root, ca::inner_sprite(e, shape), {in.centre.x, in.centre.y, 0}, {.order = 1});
   auto* inner = r->object().add_component<CandyInner>();
   inner->_candy = candy;
   inner->outer = point(e, "Inner Outer", {in.away.x, in.away.y, 0}, root);
@@ -100,7 +102,8 @@ Object* build_candy(Engine& e, int shape) {
     zone(e, &r->object(), z - in.centre);
     r->object().transform().children().back()->object().add_component<CandyInnerPart>();
   }
-  candy->outline = &scene::sprite_object(e, "Outline", root, ca::outline_sprite(e, shape), {0, 0, 0}, {.order = 3})->object();
+  candy->outline =
+      &scene::sprite_object(e, "Outline", root, ca::outline_sprite(e, shape), {0, 0, 0}, {.order = 3})->object();
   return root;
 }
 
@@ -205,8 +208,11 @@ void build_candy_needle(Engine& e) {
   e.service<engine::UiSystem>();
   e.service<engine::EventSystem>();
   build_camera(e);
-  Object* cloth = &scene::sprite_object(e, "Background", nullptr, ca::tablecloth_sprite(e), {540, 960, 20}, {.order = -20})->object();
-  Object* tin = &scene::sprite_object(e, "Tin", nullptr, ca::tin_sprite(e), {kCandyAt.x, kCandyAt.y, 5}, {.order = -5})->object();
+  Object* cloth =
+      &scene::sprite_object(e, "Background", nullptr, ca::tablecloth_sprite(e), {540, 960, 20}, {.order = -20})
+           ->object();
+  Object* tin =
+      &scene::sprite_object(e, "Tin", nullptr, ca::tin_sprite(e), {kCandyAt.x, kCandyAt.y, 5}, {.order = -5})->object();
   // What the needle's ray lands on.
   tin->add_component<engine::CircleCollider2D>()->set_radius(460);
 

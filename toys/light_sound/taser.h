@@ -64,8 +64,8 @@ class TaserPreferenceManager {
 class ItemManager : public engine::Behaviour {
  public:
   bool isItemTapped = false;
-  engine::SpritePtr defaultSprite;  // restored on release
-  engine::ClipPtr clip;             // the item's loop
+  engine::SpritePtr defaultSprite;            // restored on release
+  engine::ClipPtr clip;                       // the item's loop
   engine::Handle<engine::Animator> animator;  // enabled while held, if any
   engine::Handle<engine::SpriteRenderer> sr;
   float hapticDelay = 0.3f;

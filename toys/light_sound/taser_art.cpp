@@ -94,8 +94,8 @@ engine::Image model_image(const TaserModel& m, int width, int height) {
 
   // The head, and the electrodes standing on it.
   const float hw = 150 * m.head / 0.72f * 0.72f;
-  const art::Shape head = m.rounded ? art::rounded_rect(P(cx, 690), P(hw, 40), 36 * sx)
-                                    : art::rounded_rect(P(cx, 690), P(hw, 40), 10 * sx);
+  const art::Shape head =
+      m.rounded ? art::rounded_rect(P(cx, 690), P(hw, 40), 36 * sx) : art::rounded_rect(P(cx, 690), P(hw, 40), 10 * sx);
   art::fill(img, head, art::linear(P(cx - hw, 730), rgb(0x4A4F66), P(cx + hw, 650), rgb(0x1F2236)));
   art::inner_rim(img, head, 3 * sx, rgb(0x161829));
   for (float side : {-1.0f, 1.0f}) {
@@ -126,8 +126,8 @@ engine::Image model_image(const TaserModel& m, int width, int height) {
   const art::Shape led = art::circle(P(cx - 86, 600), 13 * sx);
   art::fill(img, led, art::radial(P(cx - 90, 604), 14 * sx, art::lighten(m.accent, 0.5f), accent.rim));
   art::gloss(img, led, {0.6f, 0.15f, true});
-  const art::Shape bolt = art::polygon({P(cx + 14, 640), P(cx - 30, 582), P(cx - 2, 582), P(cx - 16, 540), P(cx + 32, 598),
-                                        P(cx + 4, 598)});
+  const art::Shape bolt = art::polygon(
+      {P(cx + 14, 640), P(cx - 30, 582), P(cx - 2, 582), P(cx - 16, 540), P(cx + 32, 598), P(cx + 4, 598)});
   art::fill(img, bolt, accent.base);
   art::outline(img, bolt, 2 * sx, accent.rim);
   art::gloss(img, shell, {0.42f, 0.1f, true});
@@ -218,9 +218,10 @@ engine::SpritePtr backdrop_sprite(engine::Engine& e) {
             const float haze = 0.22f * std::exp(-d * d * 9);
             const float cloud = 0.05f * (std::sin(p.x * 17 + p.y * 5) * std::sin(p.y * 23 - p.x * 3) + 1);
             Color c = img.get(x, y);
-            c = Color(glm::min(glm::vec3(c) + glm::vec3(0.35f, 0.45f, 0.9f) * haze + glm::vec3(0.4f, 0.35f, 0.7f) * cloud,
-                               glm::vec3(1)),
-                      1);
+            c = Color(
+                glm::min(glm::vec3(c) + glm::vec3(0.35f, 0.45f, 0.9f) * haze + glm::vec3(0.4f, 0.35f, 0.7f) * cloud,
+                         glm::vec3(1)),
+                1);
             img.set(x, y, c);
           }
         return img;
@@ -247,11 +248,13 @@ engine::SpritePtr trigger_sprite(engine::Engine& e, bool pressed) {
     art::fill(img, bezel, art::linear({c, n * 0.95f}, rgb(0xE6ECF5), {c, n * 0.05f}, rgb(0x4A5470)));
     const art::Shape face = art::circle({c, c - (pressed ? 3.0f : 0.0f)}, n * 0.36f);
     const art::Tone t = art::tone(art::Candy::yellow);
-    art::fill(img, face, art::radial({c - 16, c + 22}, n * 0.42f, pressed ? t.base : t.highlight, pressed ? t.rim : t.base));
+    art::fill(img, face,
+              art::radial({c - 16, c + 22}, n * 0.42f, pressed ? t.base : t.highlight, pressed ? t.rim : t.base));
     art::inner_rim(img, face, 4, t.rim);
     if (!pressed) art::gloss(img, face, {0.5f, 0.14f, true});
     const float y = c - (pressed ? 3.0f : 0.0f);
-    const art::Shape bolt = art::polygon({{c + 10, y + 52}, {c - 30, y - 4}, {c - 4, y - 4}, {c - 14, y - 52}, {c + 30, y + 8}, {c + 4, y + 8}});
+    const art::Shape bolt = art::polygon(
+        {{c + 10, y + 52}, {c - 30, y - 4}, {c - 4, y - 4}, {c - 14, y - 52}, {c + 30, y + 8}, {c + 4, y + 8}});
     art::fill(img, bolt, rgb(0x3B2A4D));
     return img;
   });
@@ -312,11 +315,14 @@ engine::SpritePtr palette_button_sprite(engine::Engine& e) {
 }
 
 engine::TexturePtr spark_texture(engine::Engine& e) {
-  return scene::painted(e, "taser spark", [] {
-    engine::Image img(48, 48);
-    art::fill(img, art::star({24, 24}, 23, 4, 4, 45, 1), art::radial({24, 24}, 24, Color(1), Color(1, 1, 1, 0.3f)));
-    return img;
-  })->texture;
+  return scene::painted(e, "taser spark",
+                        [] {
+                          engine::Image img(48, 48);
+                          art::fill(img, art::star({24, 24}, 23, 4, 4, 45, 1),
+                                    art::radial({24, 24}, 24, Color(1), Color(1, 1, 1, 0.3f)));
+                          return img;
+                        })
+      ->texture;
 }
 
 // --- The crackle ---

@@ -19,9 +19,9 @@ using engine::Color;
 
 struct TaserModel {
   std::string name;
-  Color body;    // the shell
-  Color grip;    // the rubber grip
-  Color accent;  // the switch, the charge light and the trim
+  Color body;           // the shell
+  Color grip;           // the rubber grip
+  Color accent;         // the switch, the charge light and the trim
   float head = 0.72f;   // the head's width, of the body's
   float gap = 150;      // between the two electrodes' tips, world units
   float prongs = 120;   // the electrodes' height above the head

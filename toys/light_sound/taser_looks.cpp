@@ -69,8 +69,8 @@ void TaserTremble::start() {
 void TaserTremble::late_update() {
   const ItemManager* m = item.get();
   if (m && m->isItemTapped)
-    transform().set_local_position(rest_ + engine::Vec3(engine::Random::range(-amount, amount),
-                                                        engine::Random::range(-amount, amount), 0));
+    transform().set_local_position(
+        rest_ + engine::Vec3(engine::Random::range(-amount, amount), engine::Random::range(-amount, amount), 0));
   else
     transform().set_local_position(rest_);
 }

@@ -27,9 +27,9 @@ class ArcBolts : public engine::Behaviour {
   engine::Handle<ColorPicker> picker;
   std::array<engine::Handle<engine::LineRenderer>, 2> glows;  // wide, tinted
   std::array<engine::Handle<engine::LineRenderer>, 2> cores;  // thin, white
-  std::vector<float> gaps;  // each model's electrodes apart, in item order
-  float gap = 150;           // the shown model's, taken as the arc shows
-  float jitter = 34;  // the largest sideways step of a bolt
+  std::vector<float> gaps;                                    // each model's electrodes apart, in item order
+  float gap = 150;                                            // the shown model's, taken as the arc shows
+  float jitter = 34;                                          // the largest sideways step of a bolt
   float jump = 0.045f;
 
  protected:

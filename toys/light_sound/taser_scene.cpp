@@ -102,8 +102,8 @@ Held build_taser_item(Engine& e) {
   Object* shown = e.create("Models", &root->transform());
   Held held{};
   for (int i = 0; i < int(ta::models().size()); ++i) {
-    engine::SpriteRenderer* m =
-        scene::sprite_object(e, "Taser " + ta::models()[size_t(i)].name, shown, ta::model_sprite(e, i), {0, 0, 0}, {.order = 2});
+    engine::SpriteRenderer* m = scene::sprite_object(e, "Taser " + ta::models()[size_t(i)].name, shown,
+                                                     ta::model_sprite(e, i), {0, 0, 0}, {.order = 2});
     m->object().set_active(i == 0);
     held.models.push_back(&m->object());
   }
@@ -122,8 +122,8 @@ Held build_taser_item(Engine& e) {
   }
   held.bolts = bolts;
   held.sparks = build_sparks(e, arc);
-  engine::SpriteRenderer* glow =
-      scene::sprite_object(e, "Electrode Glow", arc, ta::glow_sprite(e), {0, 0, 0}, {.order = 9, .blend = engine::BlendMode::additive});
+  engine::SpriteRenderer* glow = scene::sprite_object(e, "Electrode Glow", arc, ta::glow_sprite(e), {0, 0, 0},
+                                                      {.order = 9, .blend = engine::BlendMode::additive});
   glow->transform().set_local_scale({1.3f, 1.1f, 1});
   auto* flicker = glow->object().add_component<GlowFlicker>();
   flicker->sprite = glow;

@@ -48,10 +48,10 @@ class PenController : public engine::Behaviour {
   engine::Handle<engine::Object> bg_sp;  // scaled to the screen at start
   engine::Handle<engine::Text> counttxt;
   engine::ClipPtr on_fx, off_fx;
-  engine::Handle<engine::AudioSource> audioSource;    // one-shot clicks
-  engine::Handle<engine::AudioSource> penWriting_fx;  // the looping writing sound
-  float rotationSpeed = 60;                           // degrees per unit of pointer movement, before the 0.5
-  std::vector<engine::Handle<engine::Object>> pens;   // in item order
+  engine::Handle<engine::AudioSource> audioSource;            // one-shot clicks
+  engine::Handle<engine::AudioSource> penWriting_fx;          // the looping writing sound
+  float rotationSpeed = 60;                                   // degrees per unit of pointer movement, before the 0.5
+  std::vector<engine::Handle<engine::Object>> pens;           // in item order
   std::vector<engine::Handle<engine::Object>> selectionbtns;  // child 1 of each: its lock badge
 
   // --- State ---

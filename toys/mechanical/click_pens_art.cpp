@@ -110,7 +110,8 @@ engine::Image notepad(int w, int h) {
   const float line_gap = H * 0.036f;
   for (float y = H * 0.06f; y < H * 0.84f; y += line_gap)
     art::fill(img, art::rounded_rect({W * 0.5f, y}, {W * 0.43f, 0.9f}, 0.5f), art::with_alpha(rgb(0x8FB8E8), 0.7f));
-  art::fill(img, art::rounded_rect({W * 0.2f, H * 0.47f}, {1.1f, H * 0.43f}, 0.5f), art::with_alpha(rgb(0xFF7A8E), 0.75f));
+  art::fill(img, art::rounded_rect({W * 0.2f, H * 0.47f}, {1.1f, H * 0.43f}, 0.5f),
+            art::with_alpha(rgb(0xFF7A8E), 0.75f));
   art::inner_rim(img, pad, 2, art::with_alpha(rgb(0xE4D6BE), 0.9f));
   const art::Shape band = art::rounded_rect({W * 0.5f, H * 0.9f}, {W * 0.45f, H * 0.035f}, W * 0.02f);
   art::fill(img, band, art::vertical(H * 0.865f, rgb(0x5E4AB8), H * 0.935f, rgb(0x8A6CFF)));
@@ -124,8 +125,8 @@ engine::Image notepad(int w, int h) {
 
 engine::Image long_shadow(int w, int h) {
   engine::Image img(w, h);
-  const art::Shape s = art::capsule({float(h) * 0.5f, float(h) * 0.5f}, {float(w) - float(h) * 0.5f, float(h) * 0.5f},
-                                    float(h) * 0.18f);
+  const art::Shape s =
+      art::capsule({float(h) * 0.5f, float(h) * 0.5f}, {float(w) - float(h) * 0.5f, float(h) * 0.5f}, float(h) * 0.18f);
   art::soft_shadow(img, s, {{0, 0}, float(h) * 0.16f, 0.34f, art::ink::shadow});
   return img;
 }
@@ -133,7 +134,8 @@ engine::Image long_shadow(int w, int h) {
 engine::Image sparkle(int size) {
   engine::Image img(size, size);
   const float c = float(size) * 0.5f;
-  art::fill(img, art::star({c, c}, c * 0.95f, c * 0.16f, 4, 90, 1), art::radial({c, c}, c, engine::Color(1), engine::Color(1, 1, 1, 0.2f)));
+  art::fill(img, art::star({c, c}, c * 0.95f, c * 0.16f, 4, 90, 1),
+            art::radial({c, c}, c, engine::Color(1), engine::Color(1, 1, 1, 0.2f)));
   return img;
 }
 
@@ -150,7 +152,8 @@ void draw_flat_pen(engine::Image& img, const PenDesign& d, Vec2 back, Vec2 front
   const Vec2 side{-axis.y, axis.x};
   const Vec2 light = back + side * r;  // lit from the upper left
   // Shadow, button, body, grip, cone, tip.
-  art::soft_shadow(img, art::capsule(at(0.02f), at(0.98f), r), {{width * 0.25f, -width * 0.35f}, width * 0.5f, 0.3f, art::ink::shadow});
+  art::soft_shadow(img, art::capsule(at(0.02f), at(0.98f), r),
+                   {{width * 0.25f, -width * 0.35f}, width * 0.5f, 0.3f, art::ink::shadow});
   const art::Shape btn = art::capsule(at(-0.02f), at(0.06f), r * 0.58f);
   art::fill(img, btn, art::linear(at(0.02f) + side * r, button.highlight, at(0.02f) - side * r, button.rim));
   const art::Shape body = art::capsule(at(0.06f), at(0.72f), r);
@@ -161,9 +164,12 @@ void draw_flat_pen(engine::Image& img, const PenDesign& d, Vec2 back, Vec2 front
   const art::Shape rubber = art::capsule(at(0.62f), at(0.84f), r * 1.05f);
   art::fill(img, rubber, art::linear(at(0.7f) + side * r, grip.highlight, at(0.7f) - side * r, grip.rim));
   for (int i = 0; i < 6; ++i)
-    art::fill(img, art::capsule(at(0.64f + 0.035f * float(i)) + side * r, at(0.64f + 0.035f * float(i)) - side * r, width * 0.035f),
+    art::fill(img,
+              art::capsule(at(0.64f + 0.035f * float(i)) + side * r, at(0.64f + 0.035f * float(i)) - side * r,
+                           width * 0.035f),
               art::with_alpha(grip.rim, 0.8f));
-  const art::Shape cone = art::polygon({at(0.84f) + side * r, at(0.84f) - side * r, at(0.95f) - side * (r * 0.3f), at(0.95f) + side * (r * 0.3f)});
+  const art::Shape cone = art::polygon(
+      {at(0.84f) + side * r, at(0.84f) - side * r, at(0.95f) - side * (r * 0.3f), at(0.95f) + side * (r * 0.3f)});
   art::fill(img, cone, art::linear(at(0.88f) + side * r, barrel.highlight, at(0.88f) - side * r, barrel.rim));
   if (tip_out) {
     const art::Shape tip = art::polygon({at(0.95f) + side * (r * 0.2f), at(0.95f) - side * (r * 0.2f), at(1.0f)});
@@ -173,17 +179,21 @@ void draw_flat_pen(engine::Image& img, const PenDesign& d, Vec2 back, Vec2 front
   const Vec2 off = side * (r * 0.55f);
   const art::Shape clip = art::capsule(at(0.08f) + off, at(0.42f) + off, width * 0.1f);
   const Color clip_color = d.metal_clip ? rgb(0xDDE3EE) : d.button;
-  art::fill(img, clip, art::linear(at(0.2f) + off + side * 3.0f, art::lighten(clip_color, 0.3f), at(0.2f) + off - side * 3.0f, art::darken(clip_color, 0.3f)));
+  art::fill(img, clip,
+            art::linear(at(0.2f) + off + side * 3.0f, art::lighten(clip_color, 0.3f), at(0.2f) + off - side * 3.0f,
+                        art::darken(clip_color, 0.3f)));
   art::outline(img, art::unite(body, cone), 1.5f, art::with_alpha(barrel.rim, 0.8f));
 }
 
 engine::SpritePtr notepad_sprite(engine::Engine& e) {
   // 10.7 x 17 units at 30 px each.
-  return scene::painted(e, "pens notepad", [] { return notepad(321, 510); }, 30);
+  return scene::painted(
+      e, "pens notepad", [] { return notepad(321, 510); }, 30);
 }
 
 engine::SpritePtr shadow_sprite(engine::Engine& e) {
-  return scene::painted(e, "pens shadow", [] { return long_shadow(256, 48); }, 256);
+  return scene::painted(
+      e, "pens shadow", [] { return long_shadow(256, 48); }, 256);
 }
 
 engine::SpritePtr card_picture(engine::Engine& e, int design) {
@@ -269,9 +279,11 @@ engine::ClipPtr writing_loop() {
 
 const Sounds& sounds() {
   static const Sounds made{
-      mixed("pen_click_on", art::click_sound({.seed = 3, .variation = 0, .pitch = 0.8f, .volume = 0.8f, .name = "pen_snap_on"}),
+      mixed("pen_click_on",
+            art::click_sound({.seed = 3, .variation = 0, .pitch = 0.8f, .volume = 0.8f, .name = "pen_snap_on"}),
             art::thud_sound({.seed = 4, .variation = 0, .pitch = 2.4f, .volume = 0.5f, .name = "pen_body"}), 0.45f),
-      mixed("pen_click_off", art::click_sound({.seed = 5, .variation = 0, .pitch = 1.25f, .volume = 0.8f, .name = "pen_snap_off"}),
+      mixed("pen_click_off",
+            art::click_sound({.seed = 5, .variation = 0, .pitch = 1.25f, .volume = 0.8f, .name = "pen_snap_off"}),
             art::crack_sound({.seed = 6, .variation = 0, .pitch = 2.0f, .volume = 0.3f, .name = "pen_tick"}), 0.2f),
       writing_loop()};
   return made;

@@ -31,9 +31,9 @@ struct PenDesign {
 [[nodiscard]] const std::vector<PenDesign>& designs();
 
 // The pen's measures along its axis (the pen's local z; +z toward the button).
-inline constexpr float kBarrelBack = 4.5f;   // the collar's back face
-inline constexpr float kBarrelFront = -4.3f;  // the front cone's mouth
-inline constexpr float kTopMax = 4.85f, kTopMin = 4.45f;   // the button released / pressed in
+inline constexpr float kBarrelBack = 4.5f;                // the collar's back face
+inline constexpr float kBarrelFront = -4.3f;              // the front cone's mouth
+inline constexpr float kTopMax = 4.85f, kTopMin = 4.45f;  // the button released / pressed in
 inline constexpr float kNibMax = -4.2f, kNibMin = -3.5f;  // the tip out / retracted
 inline constexpr float kNibLength = 0.7f;
 

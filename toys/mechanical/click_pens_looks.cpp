@@ -45,7 +45,8 @@ void PenClickSnap::late_update() {
   const float bump = std::sin(t_ * std::numbers::pi_v<float>);
   if (const Pen* pen = c->currentPen.get())
     if (engine::Object* body = pen->penObj.get()) body->transform().set_local_scale(engine::Vec3(1 + pen_swell * bump));
-  if (engine::Object* o = counter.get()) o->transform().set_local_scale(engine::Vec3(1 + counter_swell * bump, 1 + counter_swell * bump, 1));
+  if (engine::Object* o = counter.get())
+    o->transform().set_local_scale(engine::Vec3(1 + counter_swell * bump, 1 + counter_swell * bump, 1));
 }
 
 }  // namespace toys

@@ -42,8 +42,8 @@ using engine::Vec3;
 // --- Layout: world units, 100 reference pixels each; the view is 10.8 x 19.2 ---
 constexpr float kViewHalfHeight = 9.6f;
 constexpr Vec3 kPenAt{0, 0.7f, 0};
-constexpr float kPenLean = -32;   // degrees about the view axis: the button up and to the right
-constexpr float kPenTilt = 14;    // degrees: the button end away from the camera
+constexpr float kPenLean = -32;  // degrees about the view axis: the button up and to the right
+constexpr float kPenTilt = 14;   // degrees: the button end away from the camera
 constexpr float kRotationSpeed = 18;
 // The UI, reference pixels: the cards sit above the banner strip, which ends at 170.
 constexpr scene::ItemRowLayout kCards{
@@ -63,7 +63,8 @@ void build_camera(Engine& e) {
 }
 
 Object* build_notepad(Engine& e) {
-  engine::SpriteRenderer* pad = scene::sprite_object(e, "Background", nullptr, pa::notepad_sprite(e), {0, 0, 12}, {.order = -20});
+  engine::SpriteRenderer* pad =
+      scene::sprite_object(e, "Background", nullptr, pa::notepad_sprite(e), {0, 0, 12}, {.order = -20});
   return &pad->object();
 }
 
@@ -113,7 +114,8 @@ Object* build_pen(Engine& e, int index) {
   Object* root = e.create("Pen " + d.name);
   root->transform().set_position(kPenAt);
   Object* body = e.create("Body", &root->transform());
-  body->transform().set_rotation(engine::angle_axis(kPenLean, {0, 0, 1}) * engine::angle_axis(-90 + kPenTilt, {1, 0, 0}));
+  body->transform().set_rotation(engine::angle_axis(kPenLean, {0, 0, 1}) *
+                                 engine::angle_axis(-90 + kPenTilt, {1, 0, 0}));
   body->set_tag(kPenTag);
   body->add_component<engine::BoxCollider>()->set_size({1.6f, 1.6f, 11.2f});
 
@@ -207,7 +209,8 @@ void build_click_pens(Engine& e) {
   build_camera(e);
   scene::build_light_rig(e, kLights);
   Object* pad = build_notepad(e);
-  engine::SpriteRenderer* shadow = scene::sprite_object(e, "Pen Shadow", nullptr, pa::shadow_sprite(e), {0, 0, 8}, {.order = -10});
+  engine::SpriteRenderer* shadow =
+      scene::sprite_object(e, "Pen Shadow", nullptr, pa::shadow_sprite(e), {0, 0, 8}, {.order = -10});
 
   const Voices voices = build_voices(e);
   Object* o = e.create("PenController");

@@ -63,9 +63,9 @@ TEST(CandyNeedleProgram, TracesTheShapeFreeAndUnlocksAShapeThroughATestAd) {
   s << "at 13.5 screenshot " << next << "\n";
   write_file(tmp.file("s.txt"), s.str());
 
-  const AppResult run = run_app({"--headless", "--data-dir", data, "--scene", "CandyNeedle", "--script", tmp.file("s.txt"),
-                                 "--seconds", "14"},
-                                AppEnv{data, false, true});
+  const AppResult run = run_app(
+      {"--headless", "--data-dir", data, "--scene", "CandyNeedle", "--script", tmp.file("s.txt"), "--seconds", "14"},
+      AppEnv{data, false, true});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& line : run.err_lines()) EXPECT_EQ(line.find("warning"), std::string::npos) << line;
 

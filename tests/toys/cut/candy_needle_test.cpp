@@ -3,6 +3,8 @@
 // cracks it; the end effect on every completion; the scratching loop; the
 // needle's rest on a lift, a cancel and under the ad panel; the shapes'
 // unlocks and the next button; the controller's static instance.
+#include "toys/cut/candy_needle.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +23,6 @@
 #include "telemetry/am_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "toys/cut/candy_needle.h"
 #include "toys/cut/candy_needle_art.h"
 #include "toys/cut/candy_needle_scene.h"
 
@@ -320,7 +321,8 @@ TEST_F(CandyFixture, TheStaticInstanceReadsEmptyOnceTheSceneIsGone) {
   h.run_frames(1);
   EXPECT_FALSE(SquidGameController::instance);
   load();
-  EXPECT_EQ(SquidGameController::instance.get(), h.find_component<SquidGameController>()) << "the new visit's controller";
+  EXPECT_EQ(SquidGameController::instance.get(), h.find_component<SquidGameController>())
+      << "the new visit's controller";
 }
 
 }  // namespace

@@ -65,9 +65,9 @@ TEST(TaserProgram, HoldsTheTriggerSlidesTheColourAndUnlocksAModelThroughATestAd)
   s << "at 10.0 tap " << kAdClose << "\n";
   write_file(tmp.file("s.txt"), s.str());
 
-  const AppResult run = run_app(
-      {"--headless", "--data-dir", data, "--scene", "Taser", "--script", tmp.file("s.txt"), "--seconds", "11"},
-      AppEnv{data, false, true});
+  const AppResult run =
+      run_app({"--headless", "--data-dir", data, "--scene", "Taser", "--script", tmp.file("s.txt"), "--seconds", "11"},
+              AppEnv{data, false, true});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& line : run.err_lines()) EXPECT_EQ(line.find("warning"), std::string::npos) << line;
 

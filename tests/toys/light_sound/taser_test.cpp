@@ -2,6 +2,8 @@
 // at the shown model's electrodes, the crackle, the glows), the buzz's
 // countdown, the ad panel's release, the colour under the slider's handle,
 // the kit's range checks, and the models' rewarded unlocks.
+#include "toys/light_sound/taser.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +20,6 @@
 #include "telemetry/am_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "toys/light_sound/taser.h"
 #include "toys/light_sound/taser_scene.h"
 
 namespace toys::test {
@@ -197,7 +198,8 @@ TEST(TaserColorPick, TheColumnIsClampedToTheBar) {
     float hx;
     int column;
   };
-  for (const Case c : {Case{-360, 0}, Case{-400, 0}, Case{-1, 1}, Case{0, 2}, Case{359, 3}, Case{360, 3}, Case{500, 3}}) {
+  for (const Case c :
+       {Case{-360, 0}, Case{-400, 0}, Case{-1, 1}, Case{0, 2}, Case{359, 3}, Case{360, 3}, Case{500, 3}}) {
     SCOPED_TRACE(c.hx);
     EXPECT_EQ(ColorPicker::Pick(tex, {c.hx, 0}, {720, 44}), img.get(c.column, 1));
   }

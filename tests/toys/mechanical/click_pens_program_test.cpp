@@ -50,7 +50,8 @@ TEST(ClickPensProgram, ClicksWritesAndSwitchesToAPenUnlockedThroughATestAd) {
   s << "at 1.0 tap " << kPen << "\n";
   // A loop drawn with the finger turns the pen; the tip writes.
   s << "at 1.4 down 0 300 1500\n";
-  for (int i = 1; i <= 30; ++i) s << "at " << 1.4 + 0.03 * i << " move 0 " << 300 + 14 * i << " " << 1500 - ((i * 37) % 200) << "\n";
+  for (int i = 1; i <= 30; ++i)
+    s << "at " << 1.4 + 0.03 * i << " move 0 " << 300 + 14 * i << " " << 1500 - ((i * 37) % 200) << "\n";
   s << "at 2.3 screenshot " << tmp.file("writing.png") << "\n";
   s << "at 2.35 up 0 720 1400\n";
   s << "at 2.8 tap " << kPen << "\n";

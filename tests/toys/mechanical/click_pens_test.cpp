@@ -1,6 +1,8 @@
 // The click pens on the virtual clock: clicks on and off with their tweens,
 // sounds and pulses; quick double taps; turning and the writing sound; the
 // trail; switching pens mid-click; the rewarded unlock; the ad panel's block.
+#include "toys/mechanical/click_pens.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,7 +20,6 @@
 #include "telemetry/am_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "toys/mechanical/click_pens.h"
 #include "toys/mechanical/click_pens_scene.h"
 
 namespace toys::test {
