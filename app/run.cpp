@@ -167,6 +167,15 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
   ScratchFolder tour_store;         // outlives the engine, which may write its store last
   engine::DataDirLock folder_lock;  // held until the engine has written its stores last
   engine::Engine e;
+  // A headless run ends with every picture it asked for painted, while the
+  // engine is still there: what it leaves in the cache does not hang on the
+  // workers' pace (a window drops what it no longer needs, above).
+  struct PaintsDone {
+    bool wait = false;
+    ~PaintsDone() {
+      if (wait) art::set_paint_workers(0);
+    }
+  } paints_done;
   register_scenes(e);
   if (after_scenes) after_scenes(e);
 
@@ -229,6 +238,7 @@ int run(const Options& o, const std::function<void(engine::Engine&)>& after_scen
   }
 
   start_program_art(o.cache_dir ? *o.cache_dir : art::default_art_cache_dir(), art::default_art_pack_dir(), !headless);
+  paints_done.wait = headless;
 
   if (o.seed || touring) engine::Random::seed(o.seed.value_or(default_tour_seed));
   describe_device(e, o, headless);

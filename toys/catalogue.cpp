@@ -16,7 +16,10 @@
   X(book)               \
   X(mirror_cleaning)    \
   X(carpet_cleaning)    \
-  X(slime_toy)
+  X(slime_toy)          \
+  X(click_pens)         \
+  X(taser)              \
+  X(candy_needle)
 
 namespace toys {
 

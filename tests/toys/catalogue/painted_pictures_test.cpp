@@ -64,6 +64,8 @@ const Held thumbnails[] = {
     {"Book", 0x7c100db7934a801bull},
     {"MirrorCleaning", 0xea5630dcb8cdcfacull}, {"CarpetCleaning", 0x6122e0052a05e079ull},
     {"SlimeToy", 0x3535372ee675b254ull},
+    {"ClickPens", 0x21b0937fec2e9dd1ull},      {"Taser", 0x2e9cd42a3a772a44ull},
+    {"CandyNeedle", 0x452319799c4fa918ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
