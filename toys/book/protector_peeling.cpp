@@ -43,6 +43,7 @@ void PeelTheProtector::SpawnTheNewGameObject() {
 void PeelTheProtector::BackPackOfBox() {
   engine::Object* box = obj.get();
   if (!box || packing_) return;
+  if (const toys::Box* b = box->get_component<toys::Box>(); b && !b->peeled()) return;
   packing_ = true;
   if (auto* animator = box->get_component<engine::Animator>()) animator->set_trigger("Back");
 }
@@ -88,6 +89,11 @@ void Box::FilmPeeled() {
   if (kit::Book1* book = film.get()) book->interactable = false;
   PeelTheProtector* controller = PeelTheProtector::instance.get();
   if (controller && controller->obj.get() == &object()) controller->BackPackOfBox();
+}
+
+bool Box::peeled() const {
+  const kit::Book1* book = film.get();
+  return !book || book->currentPage >= book->TotalPageCount();
 }
 
 void Box::DestroyTheOwn() {

@@ -42,7 +42,8 @@ class PeelTheProtector : public engine::Cloneable<PeelTheProtector> {
   void SpawnTheBox();
   // The next template of the cycle (back to the first after the last), then SpawnTheBox.
   void SpawnTheNewGameObject();
-  // Packs the current box (its animator's "Back"); once per box, however often it is asked.
+  // Packs the current box (its animator's "Back") once its film is off; once
+  // per box, however often it is asked, and never a box still under its film.
   void BackPackOfBox();
   // Whether the current box has been sent back already.
   [[nodiscard]] bool packing() const { return packing_; }
@@ -71,6 +72,8 @@ class Box : public engine::Cloneable<Box> {
   void DestroyTheOwn();
   // The film has come off: the box is done with and packs, if it is still the current one.
   void FilmPeeled();
+  // Whether its film is off (a box without one has nothing to peel).
+  [[nodiscard]] bool peeled() const;
 
  protected:
   void awake() override;

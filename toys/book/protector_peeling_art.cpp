@@ -485,14 +485,16 @@ engine::SpritePtr glint_sprite(engine::Engine& e) {
 
 engine::SpritePtr hint_arrow_sprite(engine::Engine& e) {
   return scene::painted(e, "protector_peeling hint arrow", [] {
-    Image img(160, 160);
-    const Vec2 c{150, 150};
-    const Shape arc = art::intersect(art::ring(c, 100, 22), art::polygon({{150, 150}, {150, 0}, {0, 0}, {0, 150}}));
-    const Shape head = art::polygon({{22, 172 - 60}, {84, 150 - 14}, {20, 180 - 136}});
+    // A quarter turn from the bottom right up to the top left, as a corner curls
+    // up and over, with its head pointing the way.
+    Image img(180, 180);
+    const Vec2 c{50, 22};
+    const Shape arc = art::intersect(art::ring(c, 104, 22), art::polygon({c, {180, c.y}, {180, 180}, {c.x, 180}}));
+    const Shape head = art::polygon({{12, 126}, {54, 90}, {54, 162}});
     const Shape arrow = art::unite(arc, head);
     art::soft_shadow(img, arrow, {.offset = Vec2(0, -4), .blur = 8, .opacity = 0.3f});
     art::fill(img, arrow, ink::white);
-    art::outline(img, arrow, 4, art::with_alpha(ink::plum, 0.6f), 2);
+    art::outline(img, arrow, 4, art::with_alpha(ink::plum, 0.5f), 2);
     return img;
   });
 }

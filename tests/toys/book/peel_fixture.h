@@ -15,6 +15,7 @@
 #include "tests/engine/prefs/temp_dir.h"
 #include "toys/book/protector_peeling.h"
 #include "toys/book/protector_peeling_art.h"
+#include "toys/book/protector_peeling_looks.h"
 #include "toys/book/protector_peeling_scene.h"
 
 namespace toys::test {
