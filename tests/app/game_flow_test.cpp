@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/app/run_app.h"
+#include "toys/catalogue.h"
 
 namespace app::testing {
 namespace {
@@ -52,28 +53,31 @@ TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   EXPECT_EQ(json::parse(dump.out).value("IsMainMenu", 0), 1) << dump.out;
 }
 
-// A tile of the menu's grid (two columns, rows 590 apart): where to tap it, and
-// whether the grid must be scrolled to its end first to bring it on screen.
+// A tile of the menu's grid of `count` (two columns, rows 590 apart): where to
+// tap it, and whether the grid must be scrolled to its end first to bring it on screen.
 struct TileSpot {
   bool scrolled;
   int x, y;
 };
 
-TileSpot tile_spot(size_t index) {
+TileSpot tile_spot(size_t index, size_t count) {
   const int x = index % 2 == 0 ? 280 : 800;
-  const size_t row = index / 2;
-  if (row < 2) return {false, x, 1240 - int(row) * 590};
-  // Scrolled to the end, the grid's third row sits at 490.
-  return {true, x, 490 - (int(row) - 2) * 590};
+  const int row = int(index / 2);
+  if (row < 2) return {false, x, 1240 - row * 590};
+  // Scrolled to the end, the grid's last row sits at 490.
+  const int last = int((count - 1) / 2);
+  return {true, x, 490 + (last - row) * 590};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "LightSaber"};
+  const shell::CatalogueList& grid = toys::game_catalogue();
+  std::vector<std::string> toys;
+  for (size_t i = 1; i < grid.size(); ++i) toys.push_back(grid[i].scene);
   std::ostringstream script;
   double t = 3.5;
   for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1);
+    const TileSpot spot = tile_spot(i + 1, grid.size());
     if (spot.scrolled) {
       script << "at " << t << " drag 540 700 540 1400 0.4\n";
       t += 1.5;

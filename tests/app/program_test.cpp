@@ -4,6 +4,7 @@
 #include <stb/stb_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/pref_store.h"
 #include "tests/app/run_app.h"
+#include "toys/catalogue.h"
 
 namespace app::testing {
 namespace {
@@ -51,15 +53,20 @@ long centre_colour(const std::string& path) {
 TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   AppResult r = run({"--list-scenes"}, false);
   EXPECT_EQ(r.status, 0) << r.err;
-  const std::string game =
-      "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHydraulicPress\nLightSaber\nMainMenu\nPopIt\nSoapCutting\n"
-      "Splash\n";
-  EXPECT_EQ(r.out, game);
+  // The shell's scenes and every toy of the catalogue, in name order.
+  std::vector<std::string> game = {"Boot", "EngineGallery", "MainMenu", "Splash"};
+  for (const shell::CatalogueEntry& toy : toys::game_catalogue()) game.push_back(toy.scene);
+  const auto listed = [](std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const std::string& n : names) out += n + "\n";
+    return out;
+  };
+  EXPECT_EQ(r.out, listed(game));
   // The tests' own scenes appear only when asked for.
   r = run({"--list-scenes"});
-  EXPECT_EQ(r.out,
-            "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHop\nHydraulicPress\nLightSaber\nLockedProbe\nMainMenu\n"
-            "PixelCheck\nPopIt\nProbe\nSoapCutting\nSplash\nSwatch\n");
+  game.insert(game.end(), {"Hop", "LockedProbe", "PixelCheck", "Probe", "Swatch"});
+  EXPECT_EQ(r.out, listed(game));
 }
 
 TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {
@@ -291,14 +298,14 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
   EXPECT_FALSE(std::filesystem::exists(data_dir())) << "the default folder was used as well";
 }
 
-
 TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   namespace fs = std::filesystem;
   const fs::path cache = file("cache");
   const auto menu = [&] {  // without the art pack: every picture comes from this cache
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
+    const AppResult r =
+        run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {

@@ -35,7 +35,7 @@ class PeelTheProtector : public engine::Cloneable<PeelTheProtector> {
   std::vector<engine::Handle<engine::Object>> Box;  // the box templates, in cycle order
 
   // --- State ---
-  int count = 0;                   // the current box's template
+  int count = 0;                       // the current box's template
   engine::Handle<engine::Object> obj;  // the current box
 
   // Makes a copy of Box[count] at the origin, unturned, as the current box.

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <numbers>
 #include <string>
 #include <utility>
-#include <numbers>
 
 #include "art/sounds.h"
 #include "art/sprites.h"
@@ -177,7 +177,8 @@ void paint_console(Image& img, const BoxDesign& d, Bounds at, float s) {
   art::fill(img, screen, sheen(sb, -0.35f, 0.2f, 0.14f));
   // The cross pad, the two buttons, start and select, the speaker.
   const Vec2 pad = c + Vec2(-130, -240) * s;
-  const Shape cross = art::unite(art::rounded_rect(pad, Vec2(72, 24) * s, 8 * s), art::rounded_rect(pad, Vec2(24, 72) * s, 8 * s));
+  const Shape cross =
+      art::unite(art::rounded_rect(pad, Vec2(72, 24) * s, 8 * s), art::rounded_rect(pad, Vec2(24, 72) * s, 8 * s));
   art::soft_shadow(img, cross, {.offset = Vec2(0, -5 * s), .blur = 8 * s, .opacity = 0.35f});
   art::fill(img, cross, lit_across(cross.bounds, rgb(0x5A5270), rgb(0x2E2A3E)));
   art::fill(img, art::circle(pad, 12 * s), art::with_alpha(rgb(0x1E1A2C), 0.5f));
@@ -271,9 +272,15 @@ const std::vector<BoxDesign>& designs() {
 void paint_device(Image& img, const BoxDesign& d, Bounds at) {
   const float s = at.size().x / d.device_size.x;
   switch (d.device) {
-    case Device::phone: paint_phone(img, d, at, s); break;
-    case Device::tablet: paint_tablet(img, d, at, s); break;
-    case Device::console: paint_console(img, d, at, s); break;
+    case Device::phone:
+      paint_phone(img, d, at, s);
+      break;
+    case Device::tablet:
+      paint_tablet(img, d, at, s);
+      break;
+    case Device::console:
+      paint_console(img, d, at, s);
+      break;
   }
 }
 
@@ -308,9 +315,9 @@ void paint_carton(Image& img, const BoxDesign& d, Bounds at) {
   art::inner_rim(img, floor, 34 * s, art::with_alpha(ink::shadow, 0.22f));
   // The cradle the device lies in, with a notch each side to lift it out.
   const Vec2 half = d.device_size * 0.5f + Vec2(14);
-  const Shape cradle = art::unite(art::rounded_rect(c, half * s, 60 * s),
-                                  art::unite(art::circle(c + Vec2(-half.x, -80) * s, 46 * s),
-                                             art::circle(c + Vec2(half.x, -80) * s, 46 * s)));
+  const Shape cradle = art::unite(
+      art::rounded_rect(c, half * s, 60 * s),
+      art::unite(art::circle(c + Vec2(-half.x, -80) * s, 46 * s), art::circle(c + Vec2(half.x, -80) * s, 46 * s)));
   const Color well = art::darken(insert, 0.16f);
   art::fill(img, cradle, art::vertical(cradle.bounds.min.y, well, cradle.bounds.max.y, art::darken(well, 0.1f)));
   art::inner_rim(img, cradle, 26 * s, art::with_alpha(ink::shadow, 0.3f));
@@ -326,7 +333,8 @@ void paint_film(Image& img, const BoxDesign& d, Bounds at, bool underside) {
   const float tab = std::min(at.size().x, at.size().y) * 0.2f;
   const Vec2 tip{underside ? at.min.x : at.max.x, at.min.y};
   const float dx = underside ? 1.0f : -1.0f;
-  const Shape tab_shape = art::intersect(film, art::polygon({tip, tip + Vec2(dx * tab * 1.6f, 0), tip + Vec2(0, tab * 1.6f)}));
+  const Shape tab_shape =
+      art::intersect(film, art::polygon({tip, tip + Vec2(dx * tab * 1.6f, 0), tip + Vec2(0, tab * 1.6f)}));
   if (!underside) {
     // Clear and glossy, a little milky: the screen looks hazy until it is gone.
     art::fill(img, film, art::with_alpha(rgb(0xEEF7FF), 0.22f));
@@ -335,8 +343,9 @@ void paint_film(Image& img, const BoxDesign& d, Bounds at, bool underside) {
     art::fill(img, film, sheen(at, 0.42f, 0.05f, 0.35f));
     // Its printed hint and a few trapped bubbles of air.
     for (int i = 0; i < 3; ++i)
-      art::fill(img, art::capsule(c + Vec2(-90.0f + float(i) * 14, -40.0f - float(i) * 30) * s,
-                                  c + Vec2(90.0f - float(i) * 40, -40.0f - float(i) * 30) * s, 6 * s),
+      art::fill(img,
+                art::capsule(c + Vec2(-90.0f + float(i) * 14, -40.0f - float(i) * 30) * s,
+                             c + Vec2(90.0f - float(i) * 40, -40.0f - float(i) * 30) * s, 6 * s),
                 art::with_alpha(ink::white, 0.45f));
     const Vec2 bubbles[] = {{-0.3f, 0.22f}, {0.25f, 0.35f}, {0.1f, -0.3f}, {-0.2f, -0.12f}};
     for (const Vec2& b : bubbles) {
@@ -369,7 +378,8 @@ void paint_backdrop(Image& img) {
   const Bounds all{{0, 0}, {w, h}};
   const Shape everything = art::rounded_rect(all.center(), all.size(), 0);
   art::fill(img, everything,
-            art::radial({w * 0.5f, h * 0.55f}, w * 0.75f, art::with_alpha(ink::white, 0.55f), art::with_alpha(ink::white, 0)));
+            art::radial({w * 0.5f, h * 0.55f}, w * 0.75f, art::with_alpha(ink::white, 0.55f),
+                        art::with_alpha(ink::white, 0)));
   // A few faint round glows, like light through a window.
   const Vec2 dots[] = {{0.12f, 0.88f}, {0.86f, 0.76f}, {0.2f, 0.18f}, {0.9f, 0.12f}, {0.7f, 0.94f}};
   const float radii[] = {0.14f, 0.1f, 0.12f, 0.16f, 0.07f};
@@ -479,7 +489,7 @@ engine::SpritePtr fold_shadow_sprite(engine::Engine& e) {
 
 engine::SpritePtr glint_sprite(engine::Engine& e) {
   return scene::painted(e, "protector_peeling glint", [] {
-    return band(ink::white, [](float u) { return 0.55f * std::exp(-std::pow((u - 0.5f) / 0.2f, 2.0f)); });
+    return band(ink::white, [](float u) { return 0.8f * std::exp(-std::pow((u - 0.5f) / 0.2f, 2.0f)); });
   });
 }
 
@@ -569,7 +579,8 @@ engine::ClipPtr crackle_loop() {
     const size_t at = size_t((noise.next() * 0.5f + 0.5f) * float(n - 1));
     const float amp = 0.15f + 0.85f * std::pow(noise.next() * 0.5f + 0.5f, 3.0f);
     const int len = 40 + int((noise.next() * 0.5f + 0.5f) * 90);
-    for (int j = 0; j < len; ++j) out[(at + size_t(j)) % n] += amp * noise.next() * std::exp(-float(j) / float(len) * 5);
+    for (int j = 0; j < len; ++j)
+      out[(at + size_t(j)) % n] += amp * noise.next() * std::exp(-float(j) / float(len) * 5);
   }
   float top = 0;
   for (float x : out) top = std::max(top, std::abs(x));
@@ -582,18 +593,21 @@ engine::ClipPtr crackle_loop() {
 const PeelClips& clips() {
   static const PeelClips made = [] {
     PeelClips c;
-    c.open = mixed("box_open",
-                   {{samples_of(art::whoosh_sound({.seed = 3, .variation = 0, .pitch = 0.75f, .volume = 0.8f, .name = {}})), 0.8f},
-                    {samples_of(art::thud_sound({.seed = 4, .variation = 0, .pitch = 1.7f, .volume = 0.8f, .name = {}})), 0.45f}},
-                   0.7f);
-    c.close = mixed("box_close",
-                    {{samples_of(art::thud_sound({.seed = 5, .variation = 0, .pitch = 0.8f, .volume = 0.8f, .name = {}})), 1.0f},
-                     {samples_of(art::click_sound({.seed = 6, .variation = 0, .pitch = 0.6f, .volume = 0.8f, .name = {}})), 0.5f}},
-                    0.8f);
-    c.peel = mixed("film_peeled",
-                   {{samples_of(art::squish_sound({.seed = 7, .variation = 0, .pitch = 1.8f, .volume = 0.8f, .name = {}})), 0.9f},
-                    {samples_of(art::crack_sound({.seed = 8, .variation = 0, .pitch = 1.4f, .volume = 0.8f, .name = {}})), 0.35f}},
-                   0.75f);
+    c.open = mixed(
+        "box_open",
+        {{samples_of(art::whoosh_sound({.seed = 3, .variation = 0, .pitch = 0.75f, .volume = 0.8f, .name = {}})), 0.8f},
+         {samples_of(art::thud_sound({.seed = 4, .variation = 0, .pitch = 1.7f, .volume = 0.8f, .name = {}})), 0.45f}},
+        0.7f);
+    c.close = mixed(
+        "box_close",
+        {{samples_of(art::thud_sound({.seed = 5, .variation = 0, .pitch = 0.8f, .volume = 0.8f, .name = {}})), 1.0f},
+         {samples_of(art::click_sound({.seed = 6, .variation = 0, .pitch = 0.6f, .volume = 0.8f, .name = {}})), 0.5f}},
+        0.8f);
+    c.peel = mixed(
+        "film_peeled",
+        {{samples_of(art::squish_sound({.seed = 7, .variation = 0, .pitch = 1.8f, .volume = 0.8f, .name = {}})), 0.9f},
+         {samples_of(art::crack_sound({.seed = 8, .variation = 0, .pitch = 1.4f, .volume = 0.8f, .name = {}})), 0.35f}},
+        0.75f);
     c.peeling = crackle_loop();
     return c;
   }();

@@ -23,12 +23,12 @@ enum class Device { phone, tablet, console };
 struct BoxDesign {
   std::string name;
   Device device = Device::phone;
-  std::string brand;  // printed on the lid
-  Color carton;       // the lid and the carton's walls
-  Color print;        // the lid's lettering and stripe
-  Color body;         // the device's shell
+  std::string brand;                       // printed on the lid
+  Color carton;                            // the lid and the carton's walls
+  Color print;                             // the lid's lettering and stripe
+  Color body;                              // the device's shell
   Color wall_top, wall_bottom, wall_glow;  // the screen's wallpaper
-  Vec2 carton_size;   // the lid's face; the open carton is the same size
+  Vec2 carton_size;                        // the lid's face; the open carton is the same size
   Vec2 device_size;
   Vec2 screen_size;
   float screen_y = 0;  // the screen's centre above the device's centre

@@ -4,8 +4,8 @@
 // off, and a glint runs across the bare screen. The book leaves the film's
 // face on the screen's place once a turn is done; the flight takes it away.
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
 #include "engine/core/geometry.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class UiImage;

@@ -39,15 +39,15 @@ namespace pa = peel_art;
 
 // --- Layout, in reference pixels from the canvas' centre ---
 constexpr Vec2 kCartonAt{0, 10};
-constexpr float kOffRight = 1250;   // where a box comes in from
-constexpr float kOffLeft = -1350;   // where it leaves to
+constexpr float kOffRight = 1250;      // where a box comes in from
+constexpr float kOffLeft = -1350;      // where it leaves to
 constexpr Vec3 kLidOff{470, 1850, 0};  // the lid set aside, above the view
 constexpr float kLidTilt = -14;
 constexpr float kBrandSize = 86;
 // The hint sits on the film's pulling corner, this far in.
 constexpr Vec2 kHintInset{70, 80};
-constexpr float kTabReach = 300;   // the square round the film's corner that takes a press
-constexpr float kGlintWidth = 150;
+constexpr float kTabReach = 300;  // the square round the film's corner that takes a press
+constexpr float kGlintWidth = 220;
 
 // --- The motions, in seconds ---
 constexpr float kArrive = 0.55f;    // the box slides in and settles
@@ -65,8 +65,10 @@ AnimClipPtr open_clip() {
   clip->position("Carton", {{0, at + Vec3(kOffRight, 0, 0)}, {kArrive * 0.75f, at + Vec3(-26, 0, 0)}, {kArrive, at}},
                  engine::Interpolation::cubic);
   clip->rotation("Carton", {{0, Vec3(0, 0, -7)}, {kArrive * 0.75f, Vec3(0, 0, 1.5f)}, {kArrive, Vec3(0)}});
-  clip->position("Carton/Lid", {{0, Vec3(0)}, {kLidLift, Vec3(0)}, {kLidLift + 0.18f, Vec3(0, 40, 0)}, {kLidAway, kLidOff}});
-  clip->scale("Carton/Lid", {{0, Vec3(1)}, {kLidLift, Vec3(1)}, {kLidLift + 0.18f, Vec3(1.05f)}, {kLidAway, Vec3(1.1f)}});
+  clip->position("Carton/Lid",
+                 {{0, Vec3(0)}, {kLidLift, Vec3(0)}, {kLidLift + 0.18f, Vec3(0, 40, 0)}, {kLidAway, kLidOff}});
+  clip->scale("Carton/Lid",
+              {{0, Vec3(1)}, {kLidLift, Vec3(1)}, {kLidLift + 0.18f, Vec3(1.05f)}, {kLidAway, Vec3(1.1f)}});
   clip->rotation("Carton/Lid", {{0, Vec3(0)}, {kLidLift + 0.18f, Vec3(0)}, {kLidAway, Vec3(0, 0, kLidTilt)}});
   clip->active("Carton/Indicator", {{0, false}, {kLidAway, true}});
   clip->event(kLidLift, "BoxOpenSfx");
@@ -78,11 +80,18 @@ AnimClipPtr back_clip() {
   auto clip = std::make_shared<AnimClip>("Back");
   const Vec3 at(kCartonAt, 0);
   clip->active("Carton/Indicator", {{0, false}});
-  clip->position("Carton/Lid", {{0, kLidOff}, {kPackWait, kLidOff}, {kLidDown - 0.1f, Vec3(0, 30, 0)}, {kLidDown, Vec3(0)}});
-  clip->scale("Carton/Lid", {{0, Vec3(1.1f)}, {kPackWait, Vec3(1.1f)}, {kLidDown - 0.1f, Vec3(1.04f)}, {kLidDown, Vec3(1)}});
-  clip->rotation("Carton/Lid", {{0, Vec3(0, 0, kLidTilt)}, {kPackWait, Vec3(0, 0, kLidTilt)}, {kLidDown - 0.1f, Vec3(0)}});
-  clip->scale("Carton", {{0, Vec3(1)}, {kLidDown, Vec3(1)}, {kLidDown + 0.07f, Vec3(1.03f, 0.97f, 1)}, {kLidDown + 0.2f, Vec3(1)}});
-  clip->position("Carton", {{0, at}, {kLeaveFrom, at}, {kLeaveFrom + 0.1f, at + Vec3(30, 0, 0)}, {kLeaveBy, at + Vec3(kOffLeft, 0, 0)}});
+  clip->position("Carton/Lid",
+                 {{0, kLidOff}, {kPackWait, kLidOff}, {kLidDown - 0.1f, Vec3(0, 30, 0)}, {kLidDown, Vec3(0)}});
+  clip->scale("Carton/Lid",
+              {{0, Vec3(1.1f)}, {kPackWait, Vec3(1.1f)}, {kLidDown - 0.1f, Vec3(1.04f)}, {kLidDown, Vec3(1)}});
+  clip->rotation("Carton/Lid",
+                 {{0, Vec3(0, 0, kLidTilt)}, {kPackWait, Vec3(0, 0, kLidTilt)}, {kLidDown - 0.1f, Vec3(0)}});
+  clip->scale(
+      "Carton",
+      {{0, Vec3(1)}, {kLidDown, Vec3(1)}, {kLidDown + 0.07f, Vec3(1.03f, 0.97f, 1)}, {kLidDown + 0.2f, Vec3(1)}});
+  clip->position(
+      "Carton",
+      {{0, at}, {kLeaveFrom, at}, {kLeaveFrom + 0.1f, at + Vec3(30, 0, 0)}, {kLeaveBy, at + Vec3(kOffLeft, 0, 0)}});
   clip->rotation("Carton", {{0, Vec3(0)}, {kLeaveFrom + 0.1f, Vec3(0)}, {kLeaveBy, Vec3(0, 0, 9)}});
   clip->event(kLidDown, "BoxCloseSfx");
   clip->event(kLeaveBy, "DestroyTheOwn");
@@ -117,11 +126,9 @@ Object* build_indicator(Engine& e, Object* carton, Vec2 corner) {
   ui::place(hint, Vec2(0.5f), corner, Vec2(10));
   engine::UiImage* arrow = ui::image(e, "Arrow", hint, pa::hint_arrow_sprite(e));
   ui::place(&arrow->object(), Vec2(0.5f), Vec2(1, 0), Vec2(-20, -10), Vec2(190));
-  arrow->raycast_target = false;
   auto& shell_art = e.service<shell::artwork::ShellArt>();
   engine::UiImage* hand = ui::image(e, "Hand", hint, shell_art.icon(shell::artwork::Glyph::hand, art::ink::white));
   ui::place(&hand->object(), Vec2(0.5f), Vec2(0.3f, 0.9f), Vec2(20, -40), Vec2(150));
-  hand->raycast_target = false;
   auto ctl = std::make_shared<engine::AnimatorController>();
   ctl->add_state("Nudge", hint_clip());
   hint->add_component<engine::Animator>(ctl);
@@ -133,7 +140,6 @@ engine::UiImage* film_image(Engine& e, std::string name, Object* parent, engine:
                             Vec2 size) {
   engine::UiImage* img = ui::image(e, std::move(name), parent, std::move(sprite));
   ui::place(&img->object(), Vec2(0.5f), pivot, at, size);
-  img->raycast_target = false;
   return img;
 }
 
@@ -193,15 +199,15 @@ engine::UiImage* build_glint(Engine& e, Object* device, const pa::BoxDesign& d) 
   Object* screen = ui::node(e, "Screen Glint", device);
   ui::place(screen, Vec2(0.5f), Vec2(0, d.screen_y), d.screen_size);
   screen->add_component<engine::RectMask2D>();
-  engine::UiImage* glint = film_image(e, "Glint", screen, pa::glint_sprite(e), Vec2(0.5f),
-                                      Vec2(-d.screen_size.x * 0.5f - kGlintWidth, 0),
-                                      Vec2(kGlintWidth, d.screen_size.y * 1.5f));
+  engine::UiImage* glint =
+      film_image(e, "Glint", screen, pa::glint_sprite(e), Vec2(0.5f), Vec2(-d.screen_size.x * 0.5f - kGlintWidth, 0),
+                 Vec2(kGlintWidth, d.screen_size.y * 1.5f));
   glint->transform().set_local_euler_angles({0, 0, -18});
   glint->object().set_active(false);
   return glint;
 }
 
-Object* build_box(Engine& e, int index) {
+Object* build_box(Engine& e, int index, const engine::AnimatorControllerPtr& motions) {
   const pa::BoxDesign& d = pa::designs()[size_t(index)];
   const pa::BoxSprites art = pa::box_sprites(e, index);
   Object* root = e.create_template("Box " + d.name);
@@ -217,10 +223,8 @@ Object* build_box(Engine& e, int index) {
   ui::place(carton, Vec2(0.5f), kCartonAt, d.carton_size);
   engine::UiImage* open = ui::image(e, "Open Carton", carton, art.carton);
   ui::place(&open->object(), Vec2(0.5f), Vec2(0), d.carton_size + Vec2(2 * pa::kCartonPad));
-  open->raycast_target = false;
   engine::UiImage* device = ui::image(e, "Device", carton, art.device);
   ui::place(&device->object(), Vec2(0.5f), Vec2(0), d.device_size);
-  device->raycast_target = false;
   engine::UiImage* glint = build_glint(e, &device->object(), d);
   const FilmParts film = build_film(e, &device->object(), d, art);
   // The pull tab takes the press, a little past the film's corner too.
@@ -237,7 +241,8 @@ Object* build_box(Engine& e, int index) {
   ui::place(&lid->object(), Vec2(0.5f), Vec2(0), d.carton_size + Vec2(2 * pa::kLidPad));
   lid->raycast_target = true;
   engine::Text* brand = ui::text(e, "Brand", &lid->object(), d.brand, kBrandSize, art::ink::white);
-  ui::place(&brand->object(), Vec2(0.5f, 0), Vec2(0, pa::kLidPad + d.carton_size.y * 0.13f), Vec2(d.carton_size.x, 120));
+  ui::place(&brand->object(), Vec2(0.5f, 0), Vec2(0, pa::kLidPad + d.carton_size.y * 0.13f),
+            Vec2(d.carton_size.x, 120));
   brand->bold = true;
   brand->use_outlined_look();
   brand->raycast_target = false;
@@ -254,7 +259,7 @@ Object* build_box(Engine& e, int index) {
   flight->flyingFilm = film.flying;
   flight->glint = glint;
   flight->glintTravel = d.screen_size.x + 2 * kGlintWidth;
-  root->add_component<engine::Animator>(box_controller());
+  root->add_component<engine::Animator>(motions);
   return root;
 }
 
@@ -279,7 +284,8 @@ void build_protector_peeling(Engine& e) {
   prepare_lettering(e);
 
   auto* controller = e.create("PeelTheProtector")->add_component<PeelTheProtector>();
-  for (int i = 0; i < int(pa::designs().size()); ++i) controller->Box.emplace_back(build_box(e, i));
+  const engine::AnimatorControllerPtr motions = box_controller();
+  for (int i = 0; i < int(pa::designs().size()); ++i) controller->Box.emplace_back(build_box(e, i, motions));
 }
 
 shell::CatalogueEntry protector_peeling_entry() {
