@@ -12,6 +12,7 @@
   X(fidget_spinners)    \
   X(soap_cutting)       \
   X(light_saber)        \
+  X(book)               \
   X(protector_peeling)
 
 namespace toys {

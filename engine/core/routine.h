@@ -111,6 +111,10 @@ struct NextFixedStep {
   void await_suspend(Routine::handle_type h) const { h.promise().wait = {WaitKind::fixed_step, 0, 0, {}, {}}; }
   void await_resume() const noexcept {}
 };
+// GCC 12 destroys a WaitUntil or WaitWhile written as a temporary in the
+// co_await twice when the predicate already holds (a double free of its
+// function): name it first (`WaitUntil idle{...}; co_await idle;`), or loop
+// over NextFrame.
 struct WaitUntil {
   std::function<bool()> predicate;
   bool await_ready() const { return predicate(); }

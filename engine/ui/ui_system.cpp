@@ -126,6 +126,8 @@ void walk(const CanvasTree& tree, uint32_t i, bool is_start, WalkState s, const 
       s.blocks_raycasts = s.blocks_raycasts && g->blocks_raycasts;
     }
   }
+  // A subtree its groups fade out wholly draws nothing, its masks included.
+  if (Visitor::skips_invisible && s.alpha <= 0) return;
   Graphic* mask_graphic = nullptr;
   if (n.mask && n.mask->is_active_and_enabled()) {
     for (uint32_t k = n.graphics_begin; k < n.graphics_end; ++k)
@@ -165,6 +167,7 @@ float pixel_scale_of(const Transform& t, const Camera* cam) {
 }
 
 struct DrawVisitor {
+  static constexpr bool skips_invisible = true;
   UiDrawList& list;
   Rect screen;
   std::vector<UiQuad>& scratch;
@@ -230,6 +233,7 @@ struct DrawVisitor {
 };
 
 struct RaycastVisitor {
+  static constexpr bool skips_invisible = false;  // an invisible group may still take pointers
   Vec2 point;
   std::vector<UiHit>& hits;
   std::vector<Rect>& clips;
