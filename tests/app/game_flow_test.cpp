@@ -3,6 +3,7 @@
 // toy of the grid opened from its tile and left through home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -70,31 +71,36 @@ TileSpot tile_spot(size_t index, size_t count) {
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
-  // The game's grid in catalogue order (the press first, covered above).
+  // The game's grid in catalogue order (the press first, covered above), a
+  // few toys a run: the first interstitial pause (the rate-us prompt) comes
+  // 40 s into a run and would stand in front of the grid.
   const shell::CatalogueList& grid = toys::game_catalogue();
-  std::vector<std::string> toys;
-  for (size_t i = 1; i < grid.size(); ++i) toys.push_back(grid[i].scene);
-  std::ostringstream script;
-  double t = 3.5;
-  for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1, grid.size());
-    if (spot.scrolled) {
-      script << "at " << t << " drag 540 700 540 1400 0.4\n";
-      t += 1.5;
+  constexpr size_t kToysARun = 5;
+  for (size_t first = 1; first < grid.size(); first += kToysARun) {
+    const size_t end = std::min(grid.size(), first + kToysARun);
+    SCOPED_TRACE(grid[first].scene);
+    std::ostringstream script;
+    double t = 3.5;
+    for (size_t i = first; i < end; ++i) {
+      const TileSpot spot = tile_spot(i, grid.size());
+      if (spot.scrolled) {
+        script << "at " << t << " drag 540 700 540 1400 0.4\n";
+        t += 1.5;
+      }
+      script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
+      script << "at " << t + 3 << " tap 130 1776\n";  // home
+      t += 5.5;
     }
-    script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
-    script << "at " << t + 3 << " tap 130 1776\n";  // home
-    t += 5.5;
+    write_file(tmp_.file("s.txt"), script.str());
+    std::vector<std::string> args = {"--headless", "--data-dir", tmp_.file("data" + std::to_string(first))};
+    args.insert(args.end(), {"--script", tmp_.file("s.txt"), "--seconds", std::to_string(t), "--trace",
+                             tmp_.file("t.jsonl"), "--ads", "off"});
+    const AppResult r = run_app(args, AppEnv{tmp_.file("data" + std::to_string(first)), false, false});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> want = {"Splash", "MainMenu"};
+    for (size_t i = first; i < end; ++i) want.insert(want.end(), {grid[i].scene, "MainMenu"});
+    EXPECT_EQ(scenes_of(read_file(tmp_.file("t.jsonl"))), want) << r.err;
   }
-  write_file(tmp_.file("s.txt"), script.str());
-  std::vector<std::string> args = base();
-  args.insert(args.end(), {"--script", tmp_.file("s.txt"), "--seconds", std::to_string(t), "--trace",
-                           tmp_.file("t.jsonl"), "--ads", "off"});
-  const AppResult r = run(args);
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> want = {"Splash", "MainMenu"};
-  for (const std::string& toy : toys) want.insert(want.end(), {toy, "MainMenu"});
-  EXPECT_EQ(scenes_of(read_file(tmp_.file("t.jsonl"))), want) << r.err;
 }
 
 TEST_F(GameFlow, SmallDevicesStopAtTheSplashWarning) {
