@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ads/ad_caller.h"
 #include "ads/ads_manager.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/harness.h"
@@ -34,6 +35,7 @@ class BookScene : public ::testing::Test {
     ads::AdsManager::instance = ads;
     analytics = o->add_component<FakeAnalytics>();
     telemetry::AMAnalytics::inst = analytics;
+    caller = o->add_component<ads::AdCaller>();
   }
   ~BookScene() override {
     ads::AdsManager::instance = nullptr;
@@ -78,6 +80,7 @@ class BookScene : public ::testing::Test {
   engine::Harness h;
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
+  ads::AdCaller* caller = nullptr;
   PageController* pc = nullptr;
 };
 
@@ -183,6 +186,29 @@ TEST_F(BookScene, TheAutomaticTurnerAndTheFingerNeverFight) {
   af.FlipRightPage();
   h.run_seconds(1.5);
   EXPECT_EQ(b.currentPaper, 2);
+}
+
+TEST_F(BookScene, TheAdPanelLetsTheLeafGoAndTakesNoPress) {
+  load();
+  kit::LeafTurner& b = book(0);
+  const engine::Vec2 corner = on_book(0, engine::Vec2(b.EndBottomRight()) + engine::Vec2(-30, 30));
+  h.touch_down(0, corner);
+  h.run_frames(2);
+  h.touch_move(0, on_book(0, {250, -250}));
+  h.run_seconds(0.3);
+  ASSERT_TRUE(b.followsPointer());
+  caller->isAdPanelOPen = true;
+  h.run_frames(2);
+  EXPECT_FALSE(b.pageDragging);
+  h.run_seconds(0.5);
+  EXPECT_EQ(b.currentPaper, 0) << "fell back";
+  h.touch_up(0, on_book(0, {250, -250}));
+  h.run_frames(2);
+  // A press while the panel is up does nothing.
+  h.touch_down(1, corner);
+  h.run_frames(2);
+  EXPECT_FALSE(b.busy());
+  EXPECT_EQ(b.currentPaper, 0);
 }
 
 // The sprite book driven to its end, each turn awaited.
