@@ -19,7 +19,8 @@
   X(slime_toy)          \
   X(click_pens)         \
   X(taser)              \
-  X(candy_needle)
+  X(candy_needle)       \
+  X(protector_peeling)
 
 namespace toys {
 

@@ -66,6 +66,7 @@ const Held thumbnails[] = {
     {"SlimeToy", 0x3535372ee675b254ull},
     {"ClickPens", 0x21b0937fec2e9dd1ull},      {"Taser", 0x2e9cd42a3a772a44ull},
     {"CandyNeedle", 0x452319799c4fa918ull},
+    {"ProtectorPeeling", 0xeb4e5f082de074aaull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
