@@ -2,11 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
 namespace {
 constexpr double time_epsilon = 1e-6;
+constexpr const char* data_dir_variable = "FIDGETBOX_DATA_DIR";
+}  // namespace
+
+Harness::PrivateDataDir::PrivateDataDir() {
+  if (std::getenv(data_dir_variable)) return;
+  std::error_code ec;
+  std::string dir = (std::filesystem::temp_directory_path(ec) / "fidgetbox-harness-XXXXXX").string();
+  if (ec || !mkdtemp(dir.data())) {
+    Log::warning("testing", "no private store folder: the harness falls back to the default one");
+    return;
+  }
+  path = dir;
+  setenv(data_dir_variable, path.c_str(), 1);
+}
+
+Harness::PrivateDataDir::~PrivateDataDir() {
+  if (path.empty()) return;
+  if (const char* now = std::getenv(data_dir_variable); now && path == now) unsetenv(data_dir_variable);
+  std::error_code ec;
+  std::filesystem::remove_all(path, ec);
 }
 
 Harness::Harness(float fps) {

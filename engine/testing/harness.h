@@ -96,7 +96,18 @@ class Harness {
   void run_due_actions();
   void step_one();
 
+  // A store folder of the harness' own, unless the test names one: a test
+  // never reads or writes the player's saved settings, nor another test's.
+  struct PrivateDataDir {
+    PrivateDataDir();
+    ~PrivateDataDir();
+    PrivateDataDir(const PrivateDataDir&) = delete;
+    PrivateDataDir& operator=(const PrivateDataDir&) = delete;
+    std::string path;  // empty when the test's environment already names a folder
+  };
+
   LogCapture log_;
+  PrivateDataDir data_dir_;  // before the engine: it outlives the engine's last save
   Engine engine_;
   float fps_ = 60;
   double now_ = 0;
