@@ -11,7 +11,8 @@
   X(bubble_wrap)        \
   X(fidget_spinners)    \
   X(soap_cutting)       \
-  X(light_saber)
+  X(light_saber)        \
+  X(slime_simulator)
 
 namespace toys {
 
