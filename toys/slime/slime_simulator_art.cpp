@@ -37,7 +37,7 @@ struct Recipe {
 const std::array<Recipe, kSlimeCount>& recipes() {
   using engine::rgb;
   static const std::array<Recipe, kSlimeCount> r = {{
-      {rgb(0x7FE3C4), rgb(0xC8FFF0), Kind::glossy},   {rgb(0xFF7FA8), rgb(0xFFD0E0), Kind::marble},
+      {rgb(0xF6F2FA), rgb(0xFFFFFF), Kind::glossy},   {rgb(0xFF7FA8), rgb(0xFFD0E0), Kind::marble},
       {rgb(0x8A6CFF), rgb(0xFFD6FF), Kind::glitter},  {rgb(0xBFE9FF), rgb(0xFFFFFF), Kind::clear},
       {rgb(0xFFE14D), rgb(0xFFF6B8), Kind::butter},   {rgb(0x4CD97B), rgb(0xE8FFB0), Kind::beads},
       {rgb(0x3B4CC0), rgb(0xFF7AE0), Kind::galaxy},   {rgb(0xFFB340), rgb(0xFFE2B0), Kind::marble},
@@ -344,12 +344,13 @@ void provide_assets() {
     m.color = Color(1);
     m.specular = 0.9f;
     m.shininess = 70;
-    m.emission = Color(0.12f, 0.1f, 0.12f, 0);  // light seems to come from inside the slime
+    m.emission = Color(0.2f, 0.18f, 0.2f, 0);  // light seems to come from inside the slime
     m.double_sided = true;
     return m;
   });
   art::provide_material("Materials/effect", [] {
     engine::Material m;
+    m.lit = false;  // painted with its own light and gloss
     m.transparent = true;
     m.specular = 0.8f;
     m.shininess = 40;
@@ -430,8 +431,8 @@ engine::SpritePtr none_sprite(engine::Engine& e) {
 }
 
 engine::SpritePtr window_sprite(engine::Engine& e) {
-  // 1080 x 1920 at a quarter: the window over the preview, centre (540, 1150), radius 413.
-  return scene::painted(e, "slime.window", [] { return veil_with_window(270, 480, {135, 287.5f}, 103); }, 25);
+  // 1080 x 1920 at a quarter: the window over the preview, centre (540, 1230), radius 413.
+  return scene::painted(e, "slime.window.2", [] { return veil_with_window(270, 480, {135, 307.5f}, 103); }, 25);
 }
 
 engine::SpritePtr backdrop_sprite(engine::Engine& e) {

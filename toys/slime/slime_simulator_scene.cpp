@@ -45,12 +45,12 @@ constexpr float kCameraDistance = 18.0f;
 constexpr float kFieldOfView = 41.0f;
 // A finger reaches points within sqrt(radius) units; the force is the simulator's.
 constexpr float kForceRadius = 1.3f;
-constexpr float kImplosiveForce = 0.5f;
+constexpr float kImplosiveForce = 0.35f;
 
 // --- The UI, in the 1080 x 1920 reference, origin at the bottom left. ---
 constexpr float kStripY = 250;              // the card strip's centre
 constexpr float kCardScale = 1.55f;         // the strip's 100-unit cards, shown larger
-constexpr Vec2 kWindowCentre{540, 1150};    // the creator's preview window
+constexpr Vec2 kWindowCentre{540, 1230};    // the creator's preview window
 constexpr float kMenuButton = 330;
 const Color kInk = engine::rgb(0x5B3F7A);
 const Color kPink = engine::rgb(0xFF5A9A);
@@ -244,10 +244,10 @@ UICreate* build_creator_panel(Engine& e, Object* panel, UIMain& m) {
   ui::stretch(&veil->object());
   veil->raycast_target = false;
 
-  c->m_txtTitle = label(e, "Title", panel, "Condition", 70, kInk, Vec2(0.5f, 0), Vec2(0, 780), Vec2(900, 90));
-  c->m_txtContent = label(e, "Content", panel, "", 38, engine::rgb(0x8A6FA8), Vec2(0.5f, 0), Vec2(0, 715),
+  c->m_txtTitle = label(e, "Title", panel, "Condition", 70, kInk, Vec2(0.5f, 0), Vec2(0, 745), Vec2(900, 90));
+  c->m_txtContent = label(e, "Content", panel, "", 38, engine::rgb(0x8A6FA8), Vec2(0.5f, 0), Vec2(0, 682),
                           Vec2(980, 60));
-  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-100, -240), 110,
+  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110,
         [h] { if (h) h->onClickClose(); });
 
   // The four step tabs.
@@ -256,7 +256,7 @@ UICreate* build_creator_panel(Engine& e, Object* panel, UIMain& m) {
   engine::Handle<engine::Button>* tab_buttons[] = {&c->m_btnMaterial, &c->m_btnColor, &c->m_btnEffect, &c->m_btnSound};
   for (int i = 0; i < 4; ++i)
     *tab_buttons[i] = pill(e, std::string(tabs[i]) + " Tab", panel, tabs[i], tab_colours[i], Vec2(0.5f, 0),
-                           Vec2(-390.0f + 260.0f * float(i), 610), Vec2(250, 96), [h, i] { if (h) h->onClickTab(i); });
+                           Vec2(-390.0f + 260.0f * float(i), 600), Vec2(250, 96), [h, i] { if (h) h->onClickTab(i); });
 
   // The step panels, each a row of choices on a card.
   auto step_panel = [&](const std::string& name) {
@@ -307,9 +307,9 @@ UICreate* build_creator_panel(Engine& e, Object* panel, UIMain& m) {
   c->m_scrollColor = col;
   c->m_scrollEffect = fx;
   c->m_scrollSound = snd;
-  pill(e, "Back Step", panel, "Back", engine::rgb(0xB9A6D9), Vec2(0.5f, 0), Vec2(-250, 175), Vec2(380, 130),
+  pill(e, "Back Step", panel, "Back", engine::rgb(0xB9A6D9), Vec2(0.5f, 0), Vec2(-250, 220), Vec2(380, 116),
        [h] { if (h) h->onClickRefresh(); });
-  pill(e, "Continue", panel, "Next", kPink, Vec2(0.5f, 0), Vec2(250, 175), Vec2(380, 130),
+  pill(e, "Continue", panel, "Next", kPink, Vec2(0.5f, 0), Vec2(250, 220), Vec2(380, 116),
        [h] { if (h) h->onClickContinue(); });
 
   Object* quit = dialog(e, "Quit Dialog", panel, "Leave the creator?");
@@ -339,7 +339,7 @@ UIASMR* build_picture_panel(Engine& e, Object* panel, UIMain& m) {
   ui::stretch(root);
   a->m_objRoot = root;
   engine::Text* hint = label(e, "Hint", root, "Rub to reveal the picture", 48, Color(1), Vec2(0.5f, 1),
-                             Vec2(0, -330), Vec2(1000, 80));
+                             Vec2(0, -420), Vec2(1000, 80));
   hint->use_outlined_look();
   engine::UiImage* tray = ui::sliced(e, "Pictures", root, sa::strip_sprite(e));
   ui::place(&tray->object(), Vec2(0.5f, 0), Vec2(-120, kStripY), Vec2(700, 220));
@@ -356,7 +356,7 @@ UIASMR* build_picture_panel(Engine& e, Object* panel, UIMain& m) {
   round(e, "Save Picture", root, art::Candy::green, Glyph::play, Vec2(1, 0), Vec2(-150, kStripY), 170,
         [h] { if (h) h->onClickSave(); });
   label(e, "Save Label", root, "Snap", 40, kInk, Vec2(1, 0), Vec2(-150, kStripY - 120), Vec2(200, 60));
-  round(e, "Close", root, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-100, -240), 110,
+  round(e, "Close", root, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110,
         [h] { if (h) h->onClickClose(); });
 
   Object* done = dialog(e, "Picture Dialog", panel, "", 900);
@@ -401,7 +401,7 @@ UISound* build_sound_panel(Engine& e, Object* panel, UIMain& m) {
   for (int i = 0; i < 4; ++i)
     pill(e, std::string(names[i]) + " Sound", panel, names[i], colours[i], Vec2(0.5f), Vec2(0, 330.0f - 200.0f * float(i)),
          Vec2(620, 160), clicks[size_t(i)]);
-  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-100, -240), 110,
+  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110,
         [h] { if (h) h->onClickClose(); });
   return s;
 }

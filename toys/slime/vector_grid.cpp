@@ -413,7 +413,9 @@ void VectorGrid::SetEffect(int nIndex, bool fFull) {
     engine::Material& mat = r->material();
     mat.texture = tex;
     const auto& tints = Global::COLOR_EFFECT;
-    mat.color = Global::color_of(tints[size_t((made) % int(tints.size()))], Color(1.0f));
+    // The tint's alpha is how much of its colour the decoration takes.
+    const Color tint = Global::color_of(tints[size_t(made % int(tints.size()))], Color(1.0f));
+    mat.color = Color(glm::mix(engine::Vec3(1.0f), engine::Vec3(tint), tint.a), 1);
     p.m_objEffect = fx;
   }
   place_effects();
