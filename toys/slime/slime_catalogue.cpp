@@ -121,7 +121,8 @@ void Global::loadData(engine::Engine& e) {
   const std::string text = p.get_string(kListKey, "{}");
   SlimeInfoList read;
   std::string why;
-  if (engine::parse_json_record(text, read, why)) {
+  const bool read_ok = engine::parse_json_record(text, read, why);
+  if (read_ok) {
     m_slimeData = std::move(read);
   } else {
     // Shown as the built-in cards; what was stored is kept aside before a save can replace it.
@@ -132,7 +133,7 @@ void Global::loadData(engine::Engine& e) {
   give_ids(m_slimeData.m_slimeList);
   if (!m_slimeData.m_slimeList.empty()) return;
   m_slimeData.m_slimeList = builtInCards();
-  saveData(e);
+  if (read_ok) saveData(e);  // an unread list stays as it is until the player saves a slime
 }
 
 void Global::saveData(engine::Engine& e) {
