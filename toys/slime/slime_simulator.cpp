@@ -54,6 +54,7 @@ void set_text(const engine::Handle<engine::Text>& t, std::string s) {
 
 void UIMain::awake() {
   if (!instance) instance = this;
+  m_prePos.reserve(10);  // a hand's fingers, so a new finger never allocates
   m_bDown = false;
   m_fUpDelay = 0;
 }

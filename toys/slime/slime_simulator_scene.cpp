@@ -125,7 +125,7 @@ VectorGrid* build_sheet(Engine& e) {
   grid->m_GridScale = kGridScale;
   grid->m_RenderMode = 1;
   grid->m_CalculateNormals = true;
-  grid->m_Subdivide = 4;
+  grid->m_Subdivide = 3;
   grid->m_VelocityDamping = 0.05f;
   grid->m_ThickLineSpawnColor = grid->m_ThinLineSpawnColor = Color(1);
   grid->m_DepthShade = 0.4f;

@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/mesh_utils.h"
 #include "toys/common/ad_panel.h"
 #include "toys/slime/slime_catalogue.h"
 #include "toys/slime/slime_simulator.h"
@@ -185,6 +184,8 @@ void VectorGrid::BuildMesh() {
   m.colors.resize(m.positions.size());
   m.uvs.resize(m.positions.size());
   m.normals.assign(m.positions.size(), Vec3(0, 0, -1));
+  row_positions_.assign(size_t(mw) * size_t(m_GridHeight), Vec3(0.0f));
+  row_colors_.assign(row_positions_.size(), Color(0.0f));
   for (int x = 0; x < mw; ++x)
     for (int y = 0; y < mh; ++y)
       m.uvs[size_t(x * mh + y)] = engine::Vec2(float(x) / float(mw - 1), float(y) / float(mh - 1));
@@ -209,24 +210,24 @@ void VectorGrid::update() {
   if (size_changed()) InitGrid();
   if (!built()) return;
   UpdateGrid();
-  UpdateMesh();
+  if (m_FirstUpdate || changed_) UpdateMesh();
+  m_FirstUpdate = false;
 }
 
 void VectorGrid::UpdateGrid() {
   for (VectorGridPoint& p : m_VectorGridPoints) p.UpdateSprings();
   const double now = engine().time().time();
-  for (VectorGridPoint& p : m_VectorGridPoints)
+  changed_ = false;
+  for (VectorGridPoint& p : m_VectorGridPoints) {
+    const Vec3 was = p.m_Position;
+    const Color shown = p.m_FoggedColor;
     p.UpdatePositionAndColor(m_ColorRevertEnabled, m_ColorRevertDelay, m_ColorRevertSpeed, now);
+    // A sheet at rest keeps last frame's mesh.
+    changed_ = changed_ || p.m_Position != was || glm::any(glm::greaterThan(glm::abs(p.m_FoggedColor - shown), Color(1e-4f)));
+  }
 }
 
 namespace {
-
-// Catmull-Rom through four values at t in [0, 1] between b and c.
-template <class T>
-T catmull(const T& a, const T& b, const T& c, const T& d, float t) {
-  const float t2 = t * t, t3 = t2 * t;
-  return 0.5f * ((2.0f * b) + (c - a) * t + (2.0f * a - 5.0f * b + 4.0f * c - d) * t2 + (3.0f * b - a - 3.0f * c + d) * t3);
-}
 
 // The rotation turning direction a onto direction b (both of unit length).
 engine::Quat from_to(Vec3 a, Vec3 b) {
@@ -253,7 +254,7 @@ void VectorGrid::UpdateMesh() {
   const engine::MeshRenderer* r = m_meshRenderer.get();
   if (!r || !r->shared_material() || !r->shared_material()->transparent)
     for (Color& c : m.colors) c.a = 1;
-  if (m_CalculateNormals) engine::recalculate_normals(m);
+  if (m_CalculateNormals) write_normals();
   m.mark_changed();
   place_effects();
 }
@@ -261,35 +262,67 @@ void VectorGrid::UpdateMesh() {
 void VectorGrid::write_smooth_mesh() {
   engine::MeshData& m = *m_Mesh;
   const int k = m_Subdivide, w = m_GridWidth, h = m_GridHeight;
-  const int mh = (h - 1) * k + 1;
-  const auto pos = [&](int x, int y) -> const Vec3& {
-    return GridPoint(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)).m_Position;
+  const int mw = (w - 1) * k + 1, mh = (h - 1) * k + 1;
+  // Catmull-Rom through the points, one way and then the other: each output
+  // column along every row of points, then each output vertex down its column.
+  const auto weights = [k](int i) {
+    const float t = float(i) / float(k), t2 = t * t, t3 = t2 * t;
+    return glm::vec4(-t + 2 * t2 - t3, 2 - 5 * t2 + 3 * t3, t + 4 * t2 - 3 * t3, -t2 + t3) * 0.5f;
   };
-  const auto col = [&](int x, int y) -> const Color& {
-    return GridPoint(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)).m_FoggedColor;
-  };
-  for (int x = 0; x < (w - 1) * k + 1; ++x) {
+  for (int x = 0; x < mw; ++x) {
     const int cx = std::min(x / k, w - 2);
-    const float tx = float(x - cx * k) / float(k);
-    for (int y = 0; y < mh; ++y) {
-      const int cy = std::min(y / k, h - 2);
-      const float ty = float(y - cy * k) / float(k);
-      Vec3 rows_p[4];
-      Color rows_c[4];
+    const glm::vec4 wt = weights(x - cx * k);
+    for (int y = 0; y < h; ++y) {
+      Vec3 p(0.0f);
+      Color c(0.0f);
       for (int j = 0; j < 4; ++j) {
-        const int py = cy - 1 + j;
-        rows_p[j] = catmull(pos(cx - 1, py), pos(cx, py), pos(cx + 1, py), pos(cx + 2, py), tx);
-        rows_c[j] = catmull(col(cx - 1, py), col(cx, py), col(cx + 1, py), col(cx + 2, py), tx);
+        const VectorGridPoint& g = GridPoint(std::clamp(cx - 1 + j, 0, w - 1), y);
+        p += g.m_Position * wt[j];
+        c += g.m_FoggedColor * wt[j];
       }
-      const size_t i = size_t(x * mh + y);
-      m.positions[i] = catmull(rows_p[0], rows_p[1], rows_p[2], rows_p[3], ty);
-      Color c = glm::clamp(catmull(rows_c[0], rows_c[1], rows_c[2], rows_c[3], ty), Color(0.0f), Color(1.0f));
+      row_positions_[size_t(y * mw + x)] = p;
+      row_colors_[size_t(y * mw + x)] = c;
+    }
+  }
+  for (int y = 0; y < mh; ++y) {
+    const int cy = std::min(y / k, h - 2);
+    const glm::vec4 wt = weights(y - cy * k);
+    int rows[4];
+    for (int j = 0; j < 4; ++j) rows[j] = std::clamp(cy - 1 + j, 0, h - 1) * mw;
+    for (int x = 0; x < mw; ++x) {
+      Vec3 p(0.0f);
+      Color c(0.0f);
+      for (int j = 0; j < 4; ++j) {
+        p += row_positions_[size_t(rows[j] + x)] * wt[j];
+        c += row_colors_[size_t(rows[j] + x)] * wt[j];
+      }
+      c = glm::clamp(c, Color(0.0f), Color(1.0f));
       if (m_DepthShade > 0) {
-        const float t = std::clamp(m.positions[i].z * 0.5f, 0.0f, 1.0f) * m_DepthShade;
-        const engine::Vec3 rgb(c);
+        const float t = std::clamp(p.z * 0.5f, 0.0f, 1.0f) * m_DepthShade;
+        const Vec3 rgb(c);
         c = Color(glm::mix(rgb, rgb * rgb * 0.85f, t), c.a);
       }
+      const size_t i = size_t(x * mh + y);
+      m.positions[i] = p;
       m.colors[i] = c;
+    }
+  }
+}
+
+void VectorGrid::write_normals() {
+  engine::MeshData& m = *m_Mesh;
+  const int k = std::max(1, m_Subdivide);
+  const int mw = (m_GridWidth - 1) * k + 1, mh = (m_GridHeight - 1) * k + 1;
+  const Vec3* p = m.positions.data();
+  // Across the vertex both ways (one-sided at the rim), wound as the
+  // triangles are: a flat sheet faces -z.
+  for (int x = 0; x < mw; ++x) {
+    const int x0 = std::max(x - 1, 0) * mh, x1 = std::min(x + 1, mw - 1) * mh;
+    for (int y = 0; y < mh; ++y) {
+      const int y0 = std::max(y - 1, 0), y1 = std::min(y + 1, mh - 1);
+      const Vec3 n = glm::cross(p[x * mh + y1] - p[x * mh + y0], p[x1 + y] - p[x0 + y]);
+      const float len2 = glm::dot(n, n);
+      m.normals[size_t(x * mh + y)] = len2 > 1e-24f ? n / std::sqrt(len2) : Vec3(0, 0, -1);
     }
   }
 }

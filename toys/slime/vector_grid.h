@@ -137,8 +137,13 @@ class VectorGrid : public engine::Behaviour {
  private:
   [[nodiscard]] bool size_changed() const;
   void write_smooth_mesh();
+  void write_normals();
+  // Each output column along every row of points, for the smooth mesh.
+  std::vector<engine::Vec3> row_positions_;
+  std::vector<engine::Color> row_colors_;
   void place_effects();
   int built_w_ = 0, built_h_ = 0;
+  bool changed_ = true;  // a point moved or changed colour in the last step
   engine::Handle<engine::Object> effects_;
 };
 
