@@ -59,21 +59,23 @@ struct TileSpot {
   int x, y;
 };
 
-TileSpot tile_spot(size_t index) {
+TileSpot tile_spot(size_t index, size_t tiles) {
   const int x = index % 2 == 0 ? 280 : 800;
   const size_t row = index / 2;
   if (row < 2) return {false, x, 1240 - int(row) * 590};
-  // Scrolled to the end, the grid's third row sits at 490.
-  return {true, x, 490 - (int(row) - 2) * 590};
+  // Scrolled to the end, the grid's last row sits at 490.
+  const size_t last = (tiles - 1) / 2;
+  return {true, x, 490 + (int(last) - int(row)) * 590};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "LightSaber"};
+  const std::vector<std::string> toys = {"PopIt",      "BubbleWrap", "FidgetSpinners",
+                                         "SoapCutting", "LightSaber", "SlimeSimulator"};
   std::ostringstream script;
   double t = 3.5;
   for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1);
+    const TileSpot spot = tile_spot(i + 1, toys.size() + 1);
     if (spot.scrolled) {
       script << "at " << t << " drag 540 700 540 1400 0.4\n";
       t += 1.5;

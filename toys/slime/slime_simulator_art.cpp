@@ -491,15 +491,15 @@ engine::SpritePtr picture_sprite(engine::Engine& e, int which) {
 void paint_thumbnail(Image& img) {
   const float s = float(img.width);
   art::fill_vertical_gradient(img, {engine::rgb(0xFFE9F3), engine::rgb(0xE9DDFF)});
-  const Image surface = slime_surface(1, 64);
+  const Image surface = slime_surface(1, 180);
   const Shape sheet = art::rounded_rect({s * 0.5f, s * 0.5f}, {s * 0.42f, s * 0.42f}, s * 0.12f);
   art::soft_shadow(img, sheet, {.offset = {0, -s * 0.02f}, .blur = s * 0.04f, .opacity = 0.3f});
   const Vec2 dent(s * 0.56f, s * 0.46f);
   art::fill(img, sheet, [&](Vec2 p) {
-    Color c = surface.get(int(p.x / s * 63), int(p.y / s * 113));
+    Color c = surface.get(int(p.x / s * 179), int(p.y / s * 319));
     const float d = glm::length(p - dent) / (s * 0.2f);
-    // A finger's dent: darker inside, a bright crescent on its lower right rim.
-    c = lerp(c * 0.72f + Color(0, 0, 0, 0.28f), c, std::clamp(d, 0.0f, 1.0f));
+    // A finger's dent: deeper in colour inside, a bright crescent on its lower right rim.
+    c = lerp(c * Color(0.84f, 0.5f, 0.7f, 1), c, std::clamp(d * d, 0.0f, 1.0f));
     const float crescent = std::exp(-std::pow((d - 1.0f) * 4.0f, 2.0f)) * std::clamp(((p - dent).x - (p - dent).y) / s * 6, 0.0f, 1.0f);
     return lerp(c, Color(1), crescent * 0.7f);
   });

@@ -158,7 +158,8 @@ TEST_F(Scheduling, EndOfFrameWaitResumesAfterRenderingBeforeDeferredDestruction)
     alive = bool(w);
   }(watch, alive_at_end));
   frames(3);
-  const std::vector<std::string> want = {"render@1", "end@1", "render@2", "end@2", "render@3", "next@3"};
+  // The next frame's wait resumes with the frame's routines, before it renders.
+  const std::vector<std::string> want = {"render@1", "end@1", "render@2", "end@2", "next@3", "render@3"};
   EXPECT_EQ(log, want);
   EXPECT_TRUE(alive_at_end);  // destroyed at the end of that same frame, after the wait
   EXPECT_FALSE(watch);
