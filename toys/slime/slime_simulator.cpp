@@ -112,6 +112,12 @@ void UIMain::PauseTheSound() {
   if (a && shell::sound_on(engine()) && a->is_playing()) a->pause();
 }
 
+void UIMain::answerPick() {
+  engine::AudioSource* fx = m_fx.get();
+  if (fx && m_pickClip && shell::sound_on(engine())) fx->play_one_shot(m_pickClip);
+  pulse(engine(), engine::HapticKind::selection);
+}
+
 void UIMain::onClickRateNo() { set_active(m_uiRate, false); }
 void UIMain::onClickRateYes() { set_active(m_uiRate, false); }
 
@@ -391,7 +397,7 @@ void UISimulator::onClickFood(int nIndex) {
   for (size_t i = 0; i < m_contentsList.size(); ++i)
     if (Cell* c = m_contentsList[i].get())
       if (engine::UiImage* t = c->m_thumb.get()) t->object().transform().set_local_scale(Vec3(int(i) == nIndex ? 1.2f : 1.0f));
-  pulse(engine(), engine::HapticKind::selection);
+  main->answerPick();
 }
 
 void UISimulator::onSwitchSound() {
@@ -460,6 +466,7 @@ void UICreate::onClickMat(int nIndex) {
   }
   mark(m_thumbMaterial, nIndex);
   m_nMatIndex = nIndex;
+  if (main) main->answerPick();
 }
 
 void UICreate::onClickColor(int nIndex) {
@@ -468,6 +475,7 @@ void UICreate::onClickColor(int nIndex) {
   if (UIMain* main = m_main.get()) main->m_color = c;
   mark(m_thumbColor, nIndex);
   m_nColorIndex = nIndex;
+  if (UIMain* main = m_main.get()) main->answerPick();
 }
 
 void UICreate::onClickEffect(int nIndex) {
@@ -475,6 +483,7 @@ void UICreate::onClickEffect(int nIndex) {
     if (VectorGrid* g = main->m_VectorGrid.get()) g->SetEffect(nIndex, false);
   mark(m_thumbEffect, nIndex);
   m_nEffectIndex = nIndex;
+  if (UIMain* main = m_main.get()) main->answerPick();
 }
 
 void UICreate::onClickPre() {

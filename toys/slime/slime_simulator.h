@@ -56,6 +56,9 @@ class UIMain : public engine::Behaviour {
   UI_STATE m_state = UI_STATE::MAIN;
   engine::Handle<engine::Object> m_uiMain, m_uiSimulator, m_uiCreate, m_uiASMR, m_uiSound, m_uiRate;
   engine::Handle<engine::AudioSource> m_audio;
+  // A short sound for every choice made on the screens (cards, creator steps).
+  engine::Handle<engine::AudioSource> m_fx;
+  engine::ClipPtr m_pickClip;
   // The last world point of each finger on the sheet, by finger id.
   std::vector<std::pair<int, engine::Vec3>> m_prePos;
   float m_localCenterX = 0, m_localCenterY = 0;
@@ -64,6 +67,8 @@ class UIMain : public engine::Behaviour {
   void setState(UI_STATE state) { m_state = state; }
   void setAudio(const engine::ClipPtr& clip);
   void PauseTheSound();
+  // The choice's sound (gated by the sound switch) and a light pulse.
+  void answerPick();
   void onClickSimulator() { showUI(UI_STATE::SIMULATOR); }
   void onClickCreator() { showUI(UI_STATE::CREATE); }
   void onClickASMR() { showUI(UI_STATE::ASMR); }

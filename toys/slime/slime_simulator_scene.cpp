@@ -421,9 +421,13 @@ void build_slime_simulator(Engine& e) {
   squelch->set_loop(true);
   squelch->set_volume(0.8f);
   kit::LoopVoice::guard(*squelch);
+  auto* fx = e.create("Effects", &main_obj->transform())->add_component<engine::AudioSource>();
+  fx->set_play_on_awake(false);
   auto* m = main_obj->add_component<UIMain>();
   m->m_VectorGrid = grid;
   m->m_audio = squelch;
+  m->m_fx = fx;
+  m->m_pickClip = ResMgr::GetAudio("squish");
   m->m_ForceRadius = kForceRadius;
   m->m_ImplosiveForce = kImplosiveForce;
   m->m_localCenterY = kWindowCentre.y * 1329.0f / 1920.0f;
