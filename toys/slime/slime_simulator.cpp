@@ -135,11 +135,11 @@ Vec3 UIMain::sheet_point(Vec2 screen) {
   VectorGrid* grid = m_VectorGrid.get();
   if (!cam || !grid) return Vec3(0.0f);
   const engine::Ray ray = cam->screen_point_to_ray(screen);
-  const float along = grid->transform().position().z - cam->transform().position().z;
-  // The ray's point at that depth in front of the camera.
-  const float dz = ray.direction.z;
-  return std::fabs(dz) > 1e-6f ? ray.origin + ray.direction * ((cam->transform().position().z + along - ray.origin.z) / dz)
-                               : ray.point_at(along);
+  const float plane = grid->transform().position().z;
+  // Where the ray meets the sheet's plane, so the finger presses the point it covers
+  // (a fixed distance along a slanted ray would fall short of the plane).
+  if (std::fabs(ray.direction.z) < 1e-6f) return ray.point_at(plane - cam->transform().position().z);
+  return ray.point_at((plane - ray.origin.z) / ray.direction.z);
 }
 
 Vec3* UIMain::previous(int finger) {
@@ -325,7 +325,7 @@ shell::ItemCollection& UISimulator::items() {
   return *items_;
 }
 
-void UISimulator::on_destroy() { clearCells(); }
+void UISimulator::on_destroy() { m_contentsList.clear(); }  // the cards go with the scene
 
 
 void UISimulator::applyId(int id) {
