@@ -1,7 +1,6 @@
 #include "toys/slime/slime_catalogue.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
@@ -20,7 +19,9 @@ constexpr const char* kRateKey = "rateCount";
 // Where a stored list that does not read is kept before anything replaces it.
 constexpr const char* kUnreadListKey = "slime_list_unread";
 
-engine::PrefStore& store(engine::Engine& e) { return e.service<engine::Prefs>().game(); }
+engine::PrefStore& store(engine::Engine& e) {
+  return e.service<engine::Prefs>().game();
+}
 
 template <class T>
 void read_if_present(const nlohmann::json& j, const char* key, T& out) {
@@ -69,11 +70,16 @@ void give_ids(std::vector<SlimeInfo>& list) {
 }  // namespace
 
 void to_json(nlohmann::json& j, const SlimeInfo& v) {
-  j = nlohmann::json{{"m_nTexture", v.m_nTexture},       {"m_fRestDistanceScalar", v.m_fRestDistanceScalar},
-                     {"m_fVelocityDamping", v.m_fVelocityDamping}, {"m_fDelay", v.m_fDelay},
-                     {"m_strMaterial", v.m_strMaterial}, {"m_strColor", v.m_strColor},
-                     {"m_nEffect", v.m_nEffect},         {"m_strSound", v.m_strSound},
-                     {"m_strThumb", v.m_strThumb},       {"m_nId", v.m_nId}};
+  j = nlohmann::json{{"m_nTexture", v.m_nTexture},
+                     {"m_fRestDistanceScalar", v.m_fRestDistanceScalar},
+                     {"m_fVelocityDamping", v.m_fVelocityDamping},
+                     {"m_fDelay", v.m_fDelay},
+                     {"m_strMaterial", v.m_strMaterial},
+                     {"m_strColor", v.m_strColor},
+                     {"m_nEffect", v.m_nEffect},
+                     {"m_strSound", v.m_strSound},
+                     {"m_strThumb", v.m_strThumb},
+                     {"m_nId", v.m_nId}};
 }
 
 void from_json(const nlohmann::json& j, SlimeInfo& v) {
@@ -90,7 +96,9 @@ void from_json(const nlohmann::json& j, SlimeInfo& v) {
   read_if_present(j, "m_nId", v.m_nId);
 }
 
-void to_json(nlohmann::json& j, const SlimeInfoList& v) { j = nlohmann::json{{"m_slimeList", v.m_slimeList}}; }
+void to_json(nlohmann::json& j, const SlimeInfoList& v) {
+  j = nlohmann::json{{"m_slimeList", v.m_slimeList}};
+}
 
 void from_json(const nlohmann::json& j, SlimeInfoList& v) {
   if (!j.is_object()) throw nlohmann::json::type_error::create(302, "the catalogue is not an object", &j);
@@ -113,7 +121,9 @@ void Global::increaseRate(engine::Engine& e) {
   p.set_int(kRateKey, p.get_int(kRateKey) + 1);
 }
 
-bool Global::canRate(engine::Engine& e) { return store(e).get_int(kRateKey) % 5 == 4; }
+bool Global::canRate(engine::Engine& e) {
+  return store(e).get_int(kRateKey) % 5 == 4;
+}
 
 void Global::loadData(engine::Engine& e) {
   increaseRate(e);
@@ -162,7 +172,9 @@ std::shared_ptr<T> find_resource(const std::string& path) {
 
 }  // namespace
 
-engine::SpritePtr ResMgr::GetSprite(const std::string& name) { return find_resource<engine::Sprite>("Sprites/" + name); }
+engine::SpritePtr ResMgr::GetSprite(const std::string& name) {
+  return find_resource<engine::Sprite>("Sprites/" + name);
+}
 engine::TexturePtr ResMgr::GetTexture(const std::string& name) {
   return find_resource<engine::Texture>("Textures/" + name);
 }

@@ -4,10 +4,9 @@
 // and save under "slime_list", and the look-up of its resources by name.
 #include <array>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/geometry.h"

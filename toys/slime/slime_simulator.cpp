@@ -118,8 +118,12 @@ void UIMain::answerPick() {
   pulse(engine(), engine::HapticKind::selection);
 }
 
-void UIMain::onClickRateNo() { set_active(m_uiRate, false); }
-void UIMain::onClickRateYes() { set_active(m_uiRate, false); }
+void UIMain::onClickRateNo() {
+  set_active(m_uiRate, false);
+}
+void UIMain::onClickRateYes() {
+  set_active(m_uiRate, false);
+}
 
 bool UIMain::isInCircle(Vec2 pointer) {
   const auto& screen = engine().service<engine::Screen>();
@@ -157,7 +161,9 @@ void UIMain::release() {
   if (VectorGrid* g = m_VectorGrid.get()) g->ClearGridForce();
 }
 
-void UIMain::update() { TouchController(); }
+void UIMain::update() {
+  TouchController();
+}
 
 void UIMain::TouchController() {
   const engine::WorldInput& in = scene::touch_input(engine());
@@ -186,8 +192,7 @@ void UIMain::TouchController() {
 
   if (!ad_panel_open() && down > 0 && m_bSlimeEnable) {
     const Vec2 first = in.touches().empty() ? Vec2(0.0f) : in.touches().front().position;
-    const bool squelch =
-        m_state == UI_STATE::SIMULATOR || (m_state == UI_STATE::CREATE && isInCircle(first));
+    const bool squelch = m_state == UI_STATE::SIMULATOR || (m_state == UI_STATE::CREATE && isInCircle(first));
     if (engine::AudioSource* a = m_audio.get()) {
       if (squelch && shell::sound_on(engine()) && !m_bSound && a->clip()) {
         if (!a->is_playing()) {
@@ -312,7 +317,9 @@ void Cell::reward() {
 
 // --- The strip ---
 
-void UISimulator::awake() { (void)items(); }
+void UISimulator::awake() {
+  (void)items();
+}
 
 shell::ItemCollection& UISimulator::items() {
   if (items_) return *items_;
@@ -325,8 +332,9 @@ shell::ItemCollection& UISimulator::items() {
   return *items_;
 }
 
-void UISimulator::on_destroy() { m_contentsList.clear(); }  // the cards go with the scene
-
+void UISimulator::on_destroy() {
+  m_contentsList.clear();
+}  // the cards go with the scene
 
 void UISimulator::applyId(int id) {
   const auto& list = Global::m_slimeData.m_slimeList;
@@ -396,7 +404,8 @@ void UISimulator::onClickFood(int nIndex) {
   }
   for (size_t i = 0; i < m_contentsList.size(); ++i)
     if (Cell* c = m_contentsList[i].get())
-      if (engine::UiImage* t = c->m_thumb.get()) t->object().transform().set_local_scale(Vec3(int(i) == nIndex ? 1.2f : 1.0f));
+      if (engine::UiImage* t = c->m_thumb.get())
+        t->object().transform().set_local_scale(Vec3(int(i) == nIndex ? 1.2f : 1.0f));
   main->answerPick();
 }
 
@@ -436,10 +445,9 @@ void UICreate::on_enable() {
 
 void UICreate::showStep(int n) {
   static constexpr const char* titles[] = {"Condition", "Color", "Decoration", "Sound"};
-  static constexpr const char* texts[] = {"Choose a condition to create your own effect.",
-                                          "Choose a color to create your own effect.",
-                                          "Choose a decoration to create your own effect.",
-                                          "Choose a sound to create your own effect."};
+  static constexpr const char* texts[] = {
+      "Choose a condition to create your own effect.", "Choose a color to create your own effect.",
+      "Choose a decoration to create your own effect.", "Choose a sound to create your own effect."};
   if (n < 0 || n > 3) return;
   set_active(m_scrollMaterial, n == 0);
   set_active(m_scrollColor, n == 1);
@@ -540,7 +548,8 @@ void UICreate::onClickComplete() {
   s.m_fVelocityDamping = m_VelocityDamping[mat];
   s.m_nTexture = 0;
   s.m_nEffect = m_nEffectIndex;
-  s.m_strColor = m_nColorIndex >= 0 && m_nColorIndex < int(m_color.size()) ? m_color[size_t(m_nColorIndex)] : "#FFFFFF00";
+  s.m_strColor =
+      m_nColorIndex >= 0 && m_nColorIndex < int(m_color.size()) ? m_color[size_t(m_nColorIndex)] : "#FFFFFF00";
   s.m_strMaterial = "food";
   s.m_strSound = m_audios[size_t(std::clamp(m_nSoundIndex, 0, int(m_audios.size()) - 1))];
   s.m_strThumb = "food0";
@@ -590,8 +599,8 @@ engine::Routine UIASMR::take_picture() {
   const bool took = graphics.capture_frame(*capture_);
   if (took) {
     ++taken_;
-    engine::Log::info("slime", "picture taken, " + std::to_string(capture_->width()) + " x " +
-                                   std::to_string(capture_->height()));
+    engine::Log::info(
+        "slime", "picture taken, " + std::to_string(capture_->width()) + " x " + std::to_string(capture_->height()));
   }
   if (engine::UiImage* img = m_image.get()) {
     auto sprite = std::make_shared<engine::Sprite>();
@@ -606,7 +615,9 @@ engine::Routine UIASMR::take_picture() {
   taking_ = false;
 }
 
-void UIASMR::onClickComplete() { set_active(m_dlgComplete, false); }
+void UIASMR::onClickComplete() {
+  set_active(m_dlgComplete, false);
+}
 
 void UIASMR::onClickClose() {
   if (UIMain* main = m_main.get()) main->showUI(UI_STATE::MAIN);

@@ -37,17 +37,17 @@ struct Recipe {
 const std::array<Recipe, kSlimeCount>& recipes() {
   using engine::rgb;
   static const std::array<Recipe, kSlimeCount> r = {{
-      {rgb(0xF6F2FA), rgb(0xFFFFFF), Kind::glossy},   {rgb(0xFF7FA8), rgb(0xFFD0E0), Kind::marble},
-      {rgb(0x8A6CFF), rgb(0xFFD6FF), Kind::glitter},  {rgb(0xBFE9FF), rgb(0xFFFFFF), Kind::clear},
-      {rgb(0xFFE14D), rgb(0xFFF6B8), Kind::butter},   {rgb(0x4CD97B), rgb(0xE8FFB0), Kind::beads},
-      {rgb(0x3B4CC0), rgb(0xFF7AE0), Kind::galaxy},   {rgb(0xFFB340), rgb(0xFFE2B0), Kind::marble},
-      {rgb(0x38B6FF), rgb(0xD6F2FF), Kind::glitter},  {rgb(0xFFC4D6), rgb(0xFFFFFF), Kind::butter},
-      {rgb(0xB6F26A), rgb(0xF3FFD0), Kind::glossy},   {rgb(0xE6D6FF), rgb(0xFFFFFF), Kind::clear},
-      {rgb(0xFF5A7A), rgb(0xFFE14D), Kind::beads},    {rgb(0x5EE0E0), rgb(0xB0FFF8), Kind::marble},
-      {rgb(0xC58BFF), rgb(0xFFC8F0), Kind::glitter},  {rgb(0xFF9A6B), rgb(0xFFE0CC), Kind::butter},
-      {rgb(0x2E9E8F), rgb(0xA0FFE0), Kind::galaxy},   {rgb(0xFFF1F6), rgb(0xFF8FB8), Kind::beads},
-      {rgb(0x9FD8FF), rgb(0xFFF9C2), Kind::marble},   {rgb(0xFF6BD0), rgb(0xFFE1FA), Kind::glossy},
-      {rgb(0xFFD27A), rgb(0xFFF8E0), Kind::glitter},  {rgb(0x7FC6A4), rgb(0xF6FFF0), Kind::clear},
+      {rgb(0xF6F2FA), rgb(0xFFFFFF), Kind::glossy},  {rgb(0xFF7FA8), rgb(0xFFD0E0), Kind::marble},
+      {rgb(0x8A6CFF), rgb(0xFFD6FF), Kind::glitter}, {rgb(0xBFE9FF), rgb(0xFFFFFF), Kind::clear},
+      {rgb(0xFFE14D), rgb(0xFFF6B8), Kind::butter},  {rgb(0x4CD97B), rgb(0xE8FFB0), Kind::beads},
+      {rgb(0x3B4CC0), rgb(0xFF7AE0), Kind::galaxy},  {rgb(0xFFB340), rgb(0xFFE2B0), Kind::marble},
+      {rgb(0x38B6FF), rgb(0xD6F2FF), Kind::glitter}, {rgb(0xFFC4D6), rgb(0xFFFFFF), Kind::butter},
+      {rgb(0xB6F26A), rgb(0xF3FFD0), Kind::glossy},  {rgb(0xE6D6FF), rgb(0xFFFFFF), Kind::clear},
+      {rgb(0xFF5A7A), rgb(0xFFE14D), Kind::beads},   {rgb(0x5EE0E0), rgb(0xB0FFF8), Kind::marble},
+      {rgb(0xC58BFF), rgb(0xFFC8F0), Kind::glitter}, {rgb(0xFF9A6B), rgb(0xFFE0CC), Kind::butter},
+      {rgb(0x2E9E8F), rgb(0xA0FFE0), Kind::galaxy},  {rgb(0xFFF1F6), rgb(0xFF8FB8), Kind::beads},
+      {rgb(0x9FD8FF), rgb(0xFFF9C2), Kind::marble},  {rgb(0xFF6BD0), rgb(0xFFE1FA), Kind::glossy},
+      {rgb(0xFFD27A), rgb(0xFFF8E0), Kind::glitter}, {rgb(0x7FC6A4), rgb(0xF6FFF0), Kind::clear},
       {rgb(0x6B4BD8), rgb(0x4CD9FF), Kind::galaxy},
   }};
   return r;
@@ -58,7 +58,9 @@ uint32_t hash(int x, int y, uint32_t seed) {
   h = (h ^ (h >> 13)) * 1274126177u;
   return h ^ (h >> 16);
 }
-float rand01(int x, int y, uint32_t seed) { return float(hash(x, y, seed) & 0xFFFFFF) / float(0xFFFFFF); }
+float rand01(int x, int y, uint32_t seed) {
+  return float(hash(x, y, seed) & 0xFFFFFF) / float(0xFFFFFF);
+}
 
 // Smooth value noise in [0, 1].
 float noise(Vec2 p, uint32_t seed) {
@@ -73,7 +75,9 @@ float fbm(Vec2 p, uint32_t seed) {
   return 0.55f * noise(p, seed) + 0.3f * noise(p * 2.1f, seed + 1) + 0.15f * noise(p * 4.3f, seed + 2);
 }
 
-Color lerp(Color a, Color b, float t) { return glm::mix(a, b, std::clamp(t, 0.0f, 1.0f)); }
+Color lerp(Color a, Color b, float t) {
+  return glm::mix(a, b, std::clamp(t, 0.0f, 1.0f));
+}
 
 // Bright specks sprinkled over a picture: glitter, beads or stars.
 void specks(Image& img, uint32_t seed, int count, float r0, float r1, const std::vector<Color>& colours, bool shiny) {
@@ -108,7 +112,8 @@ Image slime_surface(int index, int size) {
           const float warp = fbm(p * 0.8f, seed) * 4.0f;
           const float band = 0.5f + 0.5f * std::sin(p.x * 2.2f + p.y * 1.3f + warp * 2.2f);
           c = lerp(r.base, r.swirl, std::pow(band, r.kind == Kind::galaxy ? 6.0f : 3.0f));
-          if (r.kind == Kind::galaxy) c = lerp(c, r.base * 0.55f + Color(0, 0, 0, 0.45f), fbm(p * 1.7f, seed + 9) - 0.3f);
+          if (r.kind == Kind::galaxy)
+            c = lerp(c, r.base * 0.55f + Color(0, 0, 0, 0.45f), fbm(p * 1.7f, seed + 9) - 0.3f);
           break;
         }
         case Kind::clear: {
@@ -151,7 +156,8 @@ Image slime_surface(int index, int size) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return img;
 }
@@ -185,11 +191,24 @@ Image decoration(int index, int size) {
   Shape shape;
   Color col;
   switch (((index % kEffectCount) + kEffectCount) % kEffectCount) {
-    case 0: shape = art::star(c, s * 0.46f, s * 0.2f, 5, 90, s * 0.03f); col = engine::rgb(0xFFE14D); break;
-    case 1: shape = art::circle(c, s * 0.4f); col = engine::rgb(0xFF5A7A); break;
-    case 2: shape = art::heart(c, s * 0.8f); col = engine::rgb(0xFF7FC0); break;
-    case 3: shape = art::circle(c, s * 0.36f); col = engine::rgb(0xFFF6EC); break;
-    default: shape = art::capsule(c - Vec2(s * 0.28f, s * 0.12f), c + Vec2(s * 0.28f, s * 0.12f), s * 0.13f);
+    case 0:
+      shape = art::star(c, s * 0.46f, s * 0.2f, 5, 90, s * 0.03f);
+      col = engine::rgb(0xFFE14D);
+      break;
+    case 1:
+      shape = art::circle(c, s * 0.4f);
+      col = engine::rgb(0xFF5A7A);
+      break;
+    case 2:
+      shape = art::heart(c, s * 0.8f);
+      col = engine::rgb(0xFF7FC0);
+      break;
+    case 3:
+      shape = art::circle(c, s * 0.36f);
+      col = engine::rgb(0xFFF6EC);
+      break;
+    default:
+      shape = art::capsule(c - Vec2(s * 0.28f, s * 0.12f), c + Vec2(s * 0.28f, s * 0.12f), s * 0.13f);
       col = engine::rgb(0x38B6FF);
       break;
   }
@@ -199,7 +218,9 @@ Image decoration(int index, int size) {
   return img;
 }
 
-Image picture_thumb(int index, int size) { return slime_surface(index, size); }
+Image picture_thumb(int index, int size) {
+  return slime_surface(index, size);
+}
 
 engine::MeshData decoration_quad(float size) {
   engine::MeshData m;
@@ -357,15 +378,25 @@ void provide_assets() {
     m.double_sided = true;
     return m;
   });
-  const std::pair<const char*, int> loops[] = {{"Sounds/slime", 0}, {"Sounds/waves", 1}, {"Sounds/fire", 2},
-                                               {"Sounds/forest", 3}, {"Sounds/rain", 4}};
+  const std::pair<const char*, int> loops[] = {
+      {"Sounds/slime", 0}, {"Sounds/waves", 1}, {"Sounds/fire", 2}, {"Sounds/forest", 3}, {"Sounds/rain", 4}};
   for (const auto& [path, kind] : loops) {
     switch (kind) {
-      case 0: art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 0); }); break;
-      case 1: art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 1); }); break;
-      case 2: art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 2); }); break;
-      case 3: art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 3); }); break;
-      default: art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 4); }); break;
+      case 0:
+        art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 0); });
+        break;
+      case 1:
+        art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 1); });
+        break;
+      case 2:
+        art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 2); });
+        break;
+      case 3:
+        art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 3); });
+        break;
+      default:
+        art::provide_sound(path, [](const art::SoundOptions& o) { return loop_clip(o, 4); });
+        break;
     }
   }
 }
@@ -432,7 +463,12 @@ engine::SpritePtr none_sprite(engine::Engine& e) {
 
 engine::SpritePtr window_sprite(engine::Engine& e) {
   // 1080 x 1920 at a quarter: the window over the preview, centre (540, 1230), radius 413.
-  return scene::painted(e, "slime.window.2", [] { return veil_with_window(270, 480, {135, 307.5f}, 103); }, 25);
+  return scene::painted(
+      e, "slime.window.2",
+      [] {
+        return veil_with_window(270, 480, {135, 307.5f}, 103);
+      },
+      25);
 }
 
 engine::SpritePtr backdrop_sprite(engine::Engine& e) {
@@ -447,7 +483,8 @@ engine::SpritePtr menu_icon(engine::Engine& e, int which) {
   return scene::painted(e, "slime.menu." + std::to_string(which), [which] {
     Image img(240, 240);
     const Shape round = art::circle({120, 124}, 96);
-    const Color colours[] = {engine::rgb(0x4CD97B), engine::rgb(0xFF5A7A), engine::rgb(0x38B6FF), engine::rgb(0x8A6CFF)};
+    const Color colours[] = {engine::rgb(0x4CD97B), engine::rgb(0xFF5A7A), engine::rgb(0x38B6FF),
+                             engine::rgb(0x8A6CFF)};
     art::draw_body(img, round, art::tone_of(colours[which & 3]));
     const Color w(1);
     switch (which & 3) {
@@ -500,7 +537,8 @@ void paint_thumbnail(Image& img) {
     const float d = glm::length(p - dent) / (s * 0.2f);
     // A finger's dent: deeper in colour inside, a bright crescent on its lower right rim.
     c = lerp(c * Color(0.84f, 0.5f, 0.7f, 1), c, std::clamp(d * d, 0.0f, 1.0f));
-    const float crescent = std::exp(-std::pow((d - 1.0f) * 4.0f, 2.0f)) * std::clamp(((p - dent).x - (p - dent).y) / s * 6, 0.0f, 1.0f);
+    const float crescent =
+        std::exp(-std::pow((d - 1.0f) * 4.0f, 2.0f)) * std::clamp(((p - dent).x - (p - dent).y) / s * 6, 0.0f, 1.0f);
     return lerp(c, Color(1), crescent * 0.7f);
   });
   art::gloss(img, sheet, {.strength = 0.55f, .inset = 0.06f, .sparkle = true});

@@ -36,15 +36,15 @@ void provide_assets();
 [[nodiscard]] engine::MeshData decoration_quad(float size);
 
 // The screens' pieces, painted once per run.
-[[nodiscard]] engine::SpritePtr panel_sprite(engine::Engine& e);        // a soft white card (sliced)
+[[nodiscard]] engine::SpritePtr panel_sprite(engine::Engine& e);                  // a soft white card (sliced)
 [[nodiscard]] engine::SpritePtr pill_sprite(engine::Engine& e, engine::Color c);  // a candy button (sliced)
-[[nodiscard]] engine::SpritePtr strip_sprite(engine::Engine& e);        // the card strip's tray (sliced)
-[[nodiscard]] engine::SpritePtr slot_sprite(engine::Engine& e);         // one card's face
-[[nodiscard]] engine::SpritePtr lock_sprite(engine::Engine& e);         // the lock badge
-[[nodiscard]] engine::SpritePtr ring_sprite(engine::Engine& e);         // the selection ring
-[[nodiscard]] engine::SpritePtr swatch_sprite(engine::Engine& e);       // a white glossy drop, tinted
-[[nodiscard]] engine::SpritePtr none_sprite(engine::Engine& e);         // "no colour" / "no decoration"
-[[nodiscard]] engine::SpritePtr window_sprite(engine::Engine& e);       // the creator's veil with a round window
+[[nodiscard]] engine::SpritePtr strip_sprite(engine::Engine& e);                  // the card strip's tray (sliced)
+[[nodiscard]] engine::SpritePtr slot_sprite(engine::Engine& e);                   // one card's face
+[[nodiscard]] engine::SpritePtr lock_sprite(engine::Engine& e);                   // the lock badge
+[[nodiscard]] engine::SpritePtr ring_sprite(engine::Engine& e);                   // the selection ring
+[[nodiscard]] engine::SpritePtr swatch_sprite(engine::Engine& e);                 // a white glossy drop, tinted
+[[nodiscard]] engine::SpritePtr none_sprite(engine::Engine& e);                   // "no colour" / "no decoration"
+[[nodiscard]] engine::SpritePtr window_sprite(engine::Engine& e);         // the creator's veil with a round window
 [[nodiscard]] engine::SpritePtr menu_icon(engine::Engine& e, int which);  // 0 simulator, 1 create, 2 picture, 3 sounds
 [[nodiscard]] engine::SpritePtr condition_sprite(engine::Engine& e, int which);
 [[nodiscard]] engine::SpritePtr picture_sprite(engine::Engine& e, int which);

@@ -48,9 +48,9 @@ constexpr float kForceRadius = 1.3f;
 constexpr float kImplosiveForce = 0.35f;
 
 // --- The UI, in the 1080 x 1920 reference, origin at the bottom left. ---
-constexpr float kStripY = 250;              // the card strip's centre
-constexpr float kCardScale = 1.55f;         // the strip's 100-unit cards, shown larger
-constexpr Vec2 kWindowCentre{540, 1230};    // the creator's preview window
+constexpr float kStripY = 250;            // the card strip's centre
+constexpr float kCardScale = 1.55f;       // the strip's 100-unit cards, shown larger
+constexpr Vec2 kWindowCentre{540, 1230};  // the creator's preview window
 constexpr float kMenuButton = 330;
 const Color kInk = engine::rgb(0x5B3F7A);
 const Color kPink = engine::rgb(0xFF5A9A);
@@ -111,8 +111,8 @@ Object* dialog(Engine& e, const std::string& name, Object* parent, const std::st
 // --- The sheet and its camera ---
 
 VectorGrid* build_sheet(Engine& e) {
-  engine::Camera* cam = scene::perspective_camera(
-      e, {.field_of_view = kFieldOfView, .near_clip = 1, .far_clip = 60}, engine::rgb(0xF3E6FF));
+  engine::Camera* cam = scene::perspective_camera(e, {.field_of_view = kFieldOfView, .near_clip = 1, .far_clip = 60},
+                                                  engine::rgb(0xF3E6FF));
   cam->transform().set_position(Vec3(0, 0, -kCameraDistance));
 
   Object* o = e.create("VectorGrid");
@@ -140,24 +140,25 @@ void build_main_panel(Engine& e, Object* panel, UIMain& m) {
   auto* veil = panel->add_component<engine::UiImage>();
   veil->color = Color(1, 0.96f, 1, 0.55f);
   veil->raycast_target = true;
-  engine::Text* title = label(e, "Title", panel, "SLIME SIMULATOR", 92, Color(1), Vec2(0.5f, 1), Vec2(0, -330),
-                              Vec2(1000, 130));
+  engine::Text* title =
+      label(e, "Title", panel, "SLIME SIMULATOR", 92, Color(1), Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 130));
   title->use_outlined_look();
   title->outline_width = 4;
   const engine::Handle<UIMain> h(&m);
   const char* names[] = {"Simulator", "Create", "Picture", "Sounds"};
-  const std::array<std::function<void()>, 4> clicks = {
-      [h] { if (h) h->onClickSimulator(); }, [h] { if (h) h->onClickCreator(); },
-      [h] { if (h) h->onClickASMR(); }, [h] { if (h) h->onClickSound(); }};
+  void (UIMain::*const clicks[])() = {&UIMain::onClickSimulator, &UIMain::onClickCreator, &UIMain::onClickASMR,
+                                      &UIMain::onClickSound};
   for (int i = 0; i < 4; ++i) {
     const Vec2 at(i % 2 == 0 ? -210.0f : 210.0f, i < 2 ? 200.0f : -220.0f);
     engine::Button* b = ui::button(e, std::string(names[i]) + " Button", panel, sa::menu_icon(e, i));
     ui::place(&b->object(), Vec2(0.5f), at, Vec2(kMenuButton));
-    engine::Text* t = label(e, "Label", &b->object(), names[i], 58, Color(1), Vec2(0.5f, 0), Vec2(0, -40),
-                            Vec2(400, 80));
+    engine::Text* t =
+        label(e, "Label", &b->object(), names[i], 58, Color(1), Vec2(0.5f, 0), Vec2(0, -40), Vec2(400, 80));
     t->use_outlined_look();
     t->outline_width = 3;
-    b->on_click.add_listener(clicks[size_t(i)]);
+    b->on_click.add_listener([h, op = clicks[i]] {
+      if (h) (h.get()->*op)();
+    });
   }
 }
 
@@ -217,20 +218,23 @@ UISimulator* build_simulator_panel(Engine& e, Object* panel, UIMain& m) {
   sim->m_transContent = &cr;
 
   const engine::Handle<UISimulator> h(sim);
-  round(e, "Back", panel, art::Candy::violet, Glyph::home, Vec2(0, 0), Vec2(90, kStripY + 180), 110,
-        [h] { if (h) h->onClickBack(); });
+  round(e, "Back", panel, art::Candy::violet, Glyph::home, Vec2(0, 0), Vec2(90, kStripY + 180), 110, [h] {
+    if (h) h->onClickBack();
+  });
   // The mute toggle: its mark shows while the squelch is muted.
-  engine::Button* mute = round(e, "Mute", panel, art::Candy::blue, Glyph::sound, Vec2(1, 0),
-                               Vec2(-90, kStripY + 180), 110, [] {});
+  engine::Button* mute =
+      round(e, "Mute", panel, art::Candy::blue, Glyph::sound, Vec2(1, 0), Vec2(-90, kStripY + 180), 110, [] {});
   auto* tog = mute->object().add_component<engine::Toggle>();
-  engine::UiImage* cross = ui::image(e, "Muted", &mute->object(),
-                                     e.service<shell::artwork::ShellArt>().icon(Glyph::close, kPink));
+  engine::UiImage* cross =
+      ui::image(e, "Muted", &mute->object(), e.service<shell::artwork::ShellArt>().icon(Glyph::close, kPink));
   ui::place(&cross->object(), Vec2(0.5f), Vec2(30, -30), Vec2(50));
   cross->raycast_target = false;
   tog->graphic = cross;
   tog->set_is_on_without_notify(false);
   sim->m_togSound = tog;
-  tog->on_value_changed.add_listener([h](bool) { if (h) h->onSwitchSound(); });
+  tog->on_value_changed.add_listener([h](bool) {
+    if (h) h->onSwitchSound();
+  });
   return sim;
 }
 
@@ -245,18 +249,22 @@ UICreate* build_creator_panel(Engine& e, Object* panel, UIMain& m) {
   veil->raycast_target = false;
 
   c->m_txtTitle = label(e, "Title", panel, "Condition", 70, kInk, Vec2(0.5f, 0), Vec2(0, 745), Vec2(900, 90));
-  c->m_txtContent = label(e, "Content", panel, "", 38, engine::rgb(0x8A6FA8), Vec2(0.5f, 0), Vec2(0, 682),
-                          Vec2(980, 60));
-  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110,
-        [h] { if (h) h->onClickClose(); });
+  c->m_txtContent =
+      label(e, "Content", panel, "", 38, engine::rgb(0x8A6FA8), Vec2(0.5f, 0), Vec2(0, 682), Vec2(980, 60));
+  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110, [h] {
+    if (h) h->onClickClose();
+  });
 
   // The four step tabs.
   const char* tabs[] = {"Condition", "Color", "Decoration", "Sound"};
-  const Color tab_colours[] = {engine::rgb(0x4CD97B), engine::rgb(0xFF5A7A), engine::rgb(0xFFB340), engine::rgb(0x38B6FF)};
+  const Color tab_colours[] = {engine::rgb(0x4CD97B), engine::rgb(0xFF5A7A), engine::rgb(0xFFB340),
+                               engine::rgb(0x38B6FF)};
   engine::Handle<engine::Button>* tab_buttons[] = {&c->m_btnMaterial, &c->m_btnColor, &c->m_btnEffect, &c->m_btnSound};
   for (int i = 0; i < 4; ++i)
     *tab_buttons[i] = pill(e, std::string(tabs[i]) + " Tab", panel, tabs[i], tab_colours[i], Vec2(0.5f, 0),
-                           Vec2(-390.0f + 260.0f * float(i), 600), Vec2(250, 96), [h, i] { if (h) h->onClickTab(i); });
+                           Vec2(-390.0f + 260.0f * float(i), 600), Vec2(250, 96), [h, i] {
+                             if (h) h->onClickTab(i);
+                           });
 
   // The step panels, each a row of choices on a card.
   auto step_panel = [&](const std::string& name) {
@@ -276,54 +284,73 @@ UICreate* build_creator_panel(Engine& e, Object* panel, UIMain& m) {
   };
   Object* mat = step_panel("Condition Step");
   for (int i = 0; i < 3; ++i)
-    c->m_thumbMaterial.push_back(choice(mat, "Condition " + std::to_string(i), sa::condition_sprite(e, i), Color(1), i, 3,
-                                        [h, i] { if (h) h->onClickMat(i); }));
+    c->m_thumbMaterial.push_back(
+        choice(mat, "Condition " + std::to_string(i), sa::condition_sprite(e, i), Color(1), i, 3, [h, i] {
+          if (h) h->onClickMat(i);
+        }));
   const char* conditions[] = {"Loose", "Thick", "Putty"};
   for (int i = 0; i < 3; ++i)
     label(e, "Condition Name", mat, conditions[i], 34, kInk, Vec2(0.5f, 0), Vec2(-313.0f + 313.0f * float(i), 18),
           Vec2(260, 44));
   Object* col = step_panel("Color Step");
-  c->m_thumbColor.push_back(choice(col, "No Color", sa::none_sprite(e), Color(1), 0, 8, [h] { if (h) h->onClickColor(-1); }));
+  c->m_thumbColor.push_back(choice(col, "No Color", sa::none_sprite(e), Color(1), 0, 8, [h] {
+    if (h) h->onClickColor(-1);
+  }));
   for (int i = 0; i < 7; ++i)
     c->m_thumbColor.push_back(choice(col, "Color " + std::to_string(i), sa::swatch_sprite(e),
-                                     Global::color_of(UICreate::m_color[size_t(i)], Color(1)), i + 1, 8,
-                                     [h, i] { if (h) h->onClickColor(i); }));
+                                     Global::color_of(UICreate::m_color[size_t(i)], Color(1)), i + 1, 8, [h, i] {
+                                       if (h) h->onClickColor(i);
+                                     }));
   Object* fx = step_panel("Decoration Step");
-  c->m_thumbEffect.push_back(choice(fx, "No Decoration", sa::none_sprite(e), Color(1), 0, 6,
-                                    [h] { if (h) h->onClickEffect(-1); }));
+  c->m_thumbEffect.push_back(choice(fx, "No Decoration", sa::none_sprite(e), Color(1), 0, 6, [h] {
+    if (h) h->onClickEffect(-1);
+  }));
   for (int i = 0; i < sa::kEffectCount; ++i)
-    c->m_thumbEffect.push_back(choice(fx, "Decoration " + std::to_string(i), ResMgr::GetSprite("img_eff" + std::to_string(i)),
-                                      Color(1), i + 1, 6, [h, i] { if (h) h->onClickEffect(i); }));
+    c->m_thumbEffect.push_back(choice(fx, "Decoration " + std::to_string(i),
+                                      ResMgr::GetSprite("img_eff" + std::to_string(i)), Color(1), i + 1, 6, [h, i] {
+                                        if (h) h->onClickEffect(i);
+                                      }));
   Object* snd = step_panel("Sound Step");
   round(e, "Previous Sound", snd, art::Candy::violet, Glyph::next, Vec2(0, 0.5f), Vec2(90, 0), 110,
-        [h] { if (h) h->onClickPre(); })
-      ->object().transform().set_local_scale(Vec3(-1, 1, 1));
-  round(e, "Next Sound", snd, art::Candy::violet, Glyph::next, Vec2(1, 0.5f), Vec2(-90, 0), 110,
-        [h] { if (h) h->onClickNext(); });
+        [h] {
+          if (h) h->onClickPre();
+        })
+      ->object()
+      .transform()
+      .set_local_scale(Vec3(-1, 1, 1));
+  round(e, "Next Sound", snd, art::Candy::violet, Glyph::next, Vec2(1, 0.5f), Vec2(-90, 0), 110, [h] {
+    if (h) h->onClickNext();
+  });
   c->m_curText = label(e, "Current Sound", snd, "", 60, kInk, Vec2(0.5f), Vec2(0, 20), Vec2(520, 80));
-  c->m_preText = label(e, "Previous Name", snd, "", 32, engine::rgb(0xA08CC0), Vec2(0.5f), Vec2(-230, -70), Vec2(300, 50));
+  c->m_preText =
+      label(e, "Previous Name", snd, "", 32, engine::rgb(0xA08CC0), Vec2(0.5f), Vec2(-230, -70), Vec2(300, 50));
   c->m_nextText = label(e, "Next Name", snd, "", 32, engine::rgb(0xA08CC0), Vec2(0.5f), Vec2(230, -70), Vec2(300, 50));
   c->m_scrollMaterial = mat;
   c->m_scrollColor = col;
   c->m_scrollEffect = fx;
   c->m_scrollSound = snd;
-  pill(e, "Back Step", panel, "Back", engine::rgb(0xB9A6D9), Vec2(0.5f, 0), Vec2(-250, 220), Vec2(380, 116),
-       [h] { if (h) h->onClickRefresh(); });
-  pill(e, "Continue", panel, "Next", kPink, Vec2(0.5f, 0), Vec2(250, 220), Vec2(380, 116),
-       [h] { if (h) h->onClickContinue(); });
+  pill(e, "Back Step", panel, "Back", engine::rgb(0xB9A6D9), Vec2(0.5f, 0), Vec2(-250, 220), Vec2(380, 116), [h] {
+    if (h) h->onClickRefresh();
+  });
+  pill(e, "Continue", panel, "Next", kPink, Vec2(0.5f, 0), Vec2(250, 220), Vec2(380, 116), [h] {
+    if (h) h->onClickContinue();
+  });
 
   Object* quit = dialog(e, "Quit Dialog", panel, "Leave the creator?");
   Object* quit_card = quit->transform().child(0) ? &quit->transform().child(0)->object() : quit;
-  pill(e, "Quit", quit_card, "Leave", engine::rgb(0xB9A6D9), Vec2(0.5f, 0), Vec2(-190, 120), Vec2(330, 130),
-       [h] { if (h) h->onClickDlgQuit(); });
-  pill(e, "Cancel", quit_card, "Stay", kPink, Vec2(0.5f, 0), Vec2(190, 120), Vec2(330, 130),
-       [h] { if (h) h->onClickDlgCancel(); });
+  pill(e, "Quit", quit_card, "Leave", engine::rgb(0xB9A6D9), Vec2(0.5f, 0), Vec2(-190, 120), Vec2(330, 130), [h] {
+    if (h) h->onClickDlgQuit();
+  });
+  pill(e, "Cancel", quit_card, "Stay", kPink, Vec2(0.5f, 0), Vec2(190, 120), Vec2(330, 130), [h] {
+    if (h) h->onClickDlgCancel();
+  });
   Object* done = dialog(e, "Complete Dialog", panel, "Your slime is ready!");
   Object* done_card = &done->transform().child(0)->object();
   label(e, "Hint", done_card, "It goes first in the strip.", 38, engine::rgb(0x8A6FA8), Vec2(0.5f, 1), Vec2(0, -210),
         Vec2(720, 60));
-  pill(e, "Save Slime", done_card, "Save", engine::rgb(0x4CD97B), Vec2(0.5f, 0), Vec2(0, 120), Vec2(420, 130),
-       [h] { if (h) h->onClickComplete(); });
+  pill(e, "Save Slime", done_card, "Save", engine::rgb(0x4CD97B), Vec2(0.5f, 0), Vec2(0, 120), Vec2(420, 130), [h] {
+    if (h) h->onClickComplete();
+  });
   c->m_dlgQuit = quit;
   c->m_dlgComplete = done;
   return c;
@@ -338,8 +365,8 @@ UIASMR* build_picture_panel(Engine& e, Object* panel, UIMain& m) {
   Object* root = ui::node(e, "Picture Controls", panel);
   ui::stretch(root);
   a->m_objRoot = root;
-  engine::Text* hint = label(e, "Hint", root, "Rub to reveal the picture", 48, Color(1), Vec2(0.5f, 1),
-                             Vec2(0, -420), Vec2(1000, 80));
+  engine::Text* hint =
+      label(e, "Hint", root, "Rub to reveal the picture", 48, Color(1), Vec2(0.5f, 1), Vec2(0, -420), Vec2(1000, 80));
   hint->use_outlined_look();
   engine::UiImage* tray = ui::sliced(e, "Pictures", root, sa::strip_sprite(e));
   ui::place(&tray->object(), Vec2(0.5f, 0), Vec2(-120, kStripY), Vec2(700, 220));
@@ -347,17 +374,21 @@ UIASMR* build_picture_panel(Engine& e, Object* panel, UIMain& m) {
   for (int i = 0; i < sa::kPictureCount; ++i) {
     engine::Button* b = ui::button(e, "Picture " + std::to_string(i), &tray->object(), sa::picture_sprite(e, i));
     ui::place(&b->object(), Vec2(0.5f), Vec2(-210.0f + 210.0f * float(i), 0), Vec2(100, 160));
-    b->on_click.add_listener([h, i] { if (h) h->onClickImage(i); });
+    b->on_click.add_listener([h, i] {
+      if (h) h->onClickImage(i);
+    });
     engine::UiImage* sel = ui::image(e, "Selected", &b->object(), sa::ring_sprite(e));
     ui::place(&sel->object(), Vec2(0.5f), Vec2(0), Vec2(140, 196));
     sel->raycast_target = false;
     a->m_thumbSel.emplace_back(&sel->object());
   }
-  round(e, "Save Picture", root, art::Candy::green, Glyph::play, Vec2(1, 0), Vec2(-150, kStripY), 170,
-        [h] { if (h) h->onClickSave(); });
+  round(e, "Save Picture", root, art::Candy::green, Glyph::play, Vec2(1, 0), Vec2(-150, kStripY), 170, [h] {
+    if (h) h->onClickSave();
+  });
   label(e, "Save Label", root, "Snap", 40, kInk, Vec2(1, 0), Vec2(-150, kStripY - 120), Vec2(200, 60));
-  round(e, "Close", root, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110,
-        [h] { if (h) h->onClickClose(); });
+  round(e, "Close", root, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110, [h] {
+    if (h) h->onClickClose();
+  });
 
   Object* done = dialog(e, "Picture Dialog", panel, "", 900);
   Object* card = &done->transform().child(0)->object();
@@ -366,8 +397,9 @@ UIASMR* build_picture_panel(Engine& e, Object* panel, UIMain& m) {
   ui::place(&shot->object(), Vec2(0.5f), Vec2(0, 40), Vec2(270, 480));
   shot->raycast_target = false;
   a->m_image = shot;
-  pill(e, "OK", card, "OK", engine::rgb(0x4CD97B), Vec2(0.5f, 0), Vec2(0, 110), Vec2(360, 120),
-       [h] { if (h) h->onClickComplete(); });
+  pill(e, "OK", card, "OK", engine::rgb(0x4CD97B), Vec2(0.5f, 0), Vec2(0, 110), Vec2(360, 120), [h] {
+    if (h) h->onClickComplete();
+  });
   a->m_dlgComplete = done;
   return a;
 }
@@ -390,19 +422,21 @@ UISound* build_sound_panel(Engine& e, Object* panel, UIMain& m) {
   veil->color = Color(0.95f, 0.93f, 1, 0.6f);
   veil->raycast_target = true;
   const engine::Handle<UISound> h(s);
-  engine::Text* title = label(e, "Title", panel, "RELAXING SOUNDS", 80, Color(1), Vec2(0.5f, 1), Vec2(0, -330),
-                              Vec2(1000, 120));
+  engine::Text* title =
+      label(e, "Title", panel, "RELAXING SOUNDS", 80, Color(1), Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 120));
   title->use_outlined_look();
   const char* names[] = {"Rain", "Forest", "Waves", "Fire"};
   const Color colours[] = {engine::rgb(0x38B6FF), engine::rgb(0x4CD97B), engine::rgb(0x5EC8E0), engine::rgb(0xFFB340)};
-  const std::array<std::function<void()>, 4> clicks = {
-      [h] { if (h) h->onPlayRain(); }, [h] { if (h) h->onPlayForest(); },
-      [h] { if (h) h->onPlayWave(); }, [h] { if (h) h->onPlayFire(); }};
+  void (UISound::*const clicks[])() = {&UISound::onPlayRain, &UISound::onPlayForest, &UISound::onPlayWave,
+                                       &UISound::onPlayFire};
   for (int i = 0; i < 4; ++i)
-    pill(e, std::string(names[i]) + " Sound", panel, names[i], colours[i], Vec2(0.5f), Vec2(0, 330.0f - 200.0f * float(i)),
-         Vec2(620, 160), clicks[size_t(i)]);
-  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110,
-        [h] { if (h) h->onClickClose(); });
+    pill(e, std::string(names[i]) + " Sound", panel, names[i], colours[i], Vec2(0.5f),
+         Vec2(0, 330.0f - 200.0f * float(i)), Vec2(620, 160), [h, op = clicks[i]] {
+           if (h) (h.get()->*op)();
+         });
+  round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110, [h] {
+    if (h) h->onClickClose();
+  });
   return s;
 }
 

@@ -194,8 +194,8 @@ void VectorGrid::BuildMesh() {
   for (int x = 1; x < mw; ++x)
     for (int y = 1; y < mh; ++y) {
       const auto at = [mh](int i, int j) { return uint32_t(i * mh + j); };
-      m.triangles.insert(m.triangles.end(), {at(x - 1, y - 1), at(x - 1, y), at(x, y), at(x, y), at(x, y - 1),
-                                             at(x - 1, y - 1)});
+      m.triangles.insert(m.triangles.end(),
+                         {at(x - 1, y - 1), at(x - 1, y), at(x, y), at(x, y), at(x, y - 1), at(x - 1, y - 1)});
     }
   UpdateMesh();
 }
@@ -223,7 +223,8 @@ void VectorGrid::UpdateGrid() {
     const Color shown = p.m_FoggedColor;
     p.UpdatePositionAndColor(m_ColorRevertEnabled, m_ColorRevertDelay, m_ColorRevertSpeed, now);
     // A sheet at rest keeps last frame's mesh.
-    changed_ = changed_ || p.m_Position != was || glm::any(glm::greaterThan(glm::abs(p.m_FoggedColor - shown), Color(1e-4f)));
+    changed_ =
+        changed_ || p.m_Position != was || glm::any(glm::greaterThan(glm::abs(p.m_FoggedColor - shown), Color(1e-4f)));
   }
 }
 
@@ -347,8 +348,8 @@ void VectorGrid::Reset(Color color) {
   for (VectorGridPoint& p : m_VectorGridPoints) {
     const bool clamped = p.m_Clamped;
     const auto springs = p.m_GridSpring;
-    p.Init(p.m_OriginalPosition, m_VectorGridPointMass, m_VelocityDamping, color, m_MaxFogDistance,
-           m_MaxFogAlphaScale, m_TwoWayFog);
+    p.Init(p.m_OriginalPosition, m_VectorGridPointMass, m_VelocityDamping, color, m_MaxFogDistance, m_MaxFogAlphaScale,
+           m_TwoWayFog);
     p.m_Clamped = clamped;
     p.m_GridSpring = springs;
   }

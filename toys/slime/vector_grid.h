@@ -113,8 +113,8 @@ class VectorGrid : public engine::Behaviour {
   void UpdateGrid();
   void UpdateMesh();
   void Reset(engine::Color color);
-  void AddGridForce(engine::Vec3 curPosition, engine::Vec3 prePosition, float force, float radius,
-                    engine::Color color, bool hasColor);
+  void AddGridForce(engine::Vec3 curPosition, engine::Vec3 prePosition, float force, float radius, engine::Color color,
+                    bool hasColor);
   void AddGridColor(engine::Vec3 worldPosition, float force, float radius, engine::Color color);
   void ClearGridForce();
   void ChangeTexture(const std::string& strTexture);

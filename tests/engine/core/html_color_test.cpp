@@ -1,9 +1,9 @@
 // Colours read from "#RRGGBB[AA]" text and written back.
+#include "engine/core/html_color.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "engine/core/html_color.h"
 
 namespace engine {
 namespace {

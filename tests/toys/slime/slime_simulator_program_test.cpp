@@ -69,9 +69,9 @@ TEST(SlimeSimulatorProgram, SqueezesCreatesASlimeThatSurvivesARestartAndTakesAPi
     << "at 7.8 tap 930 250\n"
     << "at 8.2 screenshot " << tmp.file("picture.png") << "\n";
   write_file(tmp.file("s.txt"), s.str());
-  const AppResult run = run_app(
-      {"--headless", "--data-dir", data, "--scene", "SlimeSimulator", "--script", tmp.file("s.txt"), "--seconds", "8.4"},
-      AppEnv{data, false, true});
+  const AppResult run = run_app({"--headless", "--data-dir", data, "--scene", "SlimeSimulator", "--script",
+                                 tmp.file("s.txt"), "--seconds", "8.4"},
+                                AppEnv{data, false, true});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& line : run.err_lines()) EXPECT_EQ(line.find("warning"), std::string::npos) << line;
   EXPECT_NE(run.err.find("slime: picture taken, 540 x 960"), std::string::npos) << run.err;

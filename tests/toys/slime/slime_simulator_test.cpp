@@ -1,6 +1,8 @@
 // The slime simulator scene on the virtual clock: the catalogue and its
 // unlocks, fingers on the sheet (one, two, through the ad panel's block),
 // the creator's four steps, the picture mode and the squelch's switches.
+#include "toys/slime/slime_simulator.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +24,6 @@
 #include "telemetry/am_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "toys/slime/slime_simulator.h"
 #include "toys/slime/slime_simulator_scene.h"
 #include "toys/slime/vector_grid.h"
 
@@ -215,7 +216,8 @@ TEST_F(SimulatorTest, TheAdPanelsBlockLetsGoAndNothingPressedUnderItLandsAfterwa
   caller->isAdPanelOPen = false;
   h.run_frames(1);
   float jump = 0;
-  for (size_t i = 0; i < held.size(); ++i) jump = std::max(jump, glm::distance(held[i], grid->GridPoints()[i].m_Position));
+  for (size_t i = 0; i < held.size(); ++i)
+    jump = std::max(jump, glm::distance(held[i], grid->GridPoints()[i].m_Position));
   EXPECT_LT(jump, 0.2f);
   EXPECT_LE(depth_near(at), before + 0.2f);
   EXPECT_FALSE(UIMain::m_bDown);  // the finger from before the block never squeezes again
@@ -312,7 +314,11 @@ TEST_F(SimulatorTest, TheCreatorsFourStepsMakeACardThatComesFirst) {
     SCOPED_TRACE(steps[i].title);
     EXPECT_EQ(c->m_nStep, i);
     EXPECT_EQ(c->m_txtTitle->text, steps[i].title);
-    EXPECT_EQ(c->m_txtContent->text, "Choose a " + std::string(i == 0 ? "condition" : i == 1 ? "color" : i == 2 ? "decoration" : "sound") +
+    EXPECT_EQ(c->m_txtContent->text, "Choose a " +
+                                         std::string(i == 0   ? "condition"
+                                                     : i == 1 ? "color"
+                                                     : i == 2 ? "decoration"
+                                                              : "sound") +
                                          " to create your own effect.");
     for (int t = 0; t < 4; ++t) {
       EXPECT_EQ(h.find(tabs[t])->get_component<engine::Button>()->interactable(), t != i);

@@ -1,6 +1,8 @@
 // The slime sheet on its own: how it is built from the screen's shape, how a
 // finger pushes and drags its points, when its springs act, the colour step,
 // the decorations that ride it, and the sizes it refuses.
+#include "toys/slime/vector_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "engine/testing/harness.h"
 #include "toys/slime/slime_catalogue.h"
 #include "toys/slime/slime_simulator.h"
-#include "toys/slime/vector_grid.h"
 
 namespace toys::test {
 namespace {
