@@ -141,7 +141,7 @@ void build_main_panel(Engine& e, Object* panel, UIMain& m) {
   veil->color = Color(1, 0.96f, 1, 0.55f);
   veil->raycast_target = true;
   engine::Text* title =
-      label(e, "Title", panel, "SLIME SIMULATOR", 92, Color(1), Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 130));
+      label(e, "Title", panel, "SLIME SIMULATOR", 92, Color(1), Vec2(0.5f, 1), Vec2(0, -500), Vec2(1000, 130));
   title->use_outlined_look();
   title->outline_width = 4;
   const engine::Handle<UIMain> h(&m);
@@ -290,7 +290,7 @@ UICreate* build_creator_panel(Engine& e, Object* panel, UIMain& m) {
         }));
   const char* conditions[] = {"Loose", "Thick", "Putty"};
   for (int i = 0; i < 3; ++i)
-    label(e, "Condition Name", mat, conditions[i], 34, kInk, Vec2(0.5f, 0), Vec2(-313.0f + 313.0f * float(i), 18),
+    label(e, "Condition Name", mat, conditions[i], 34, kInk, Vec2(0.5f, 0), Vec2(-313.0f + 313.0f * float(i), 44),
           Vec2(260, 44));
   Object* col = step_panel("Color Step");
   c->m_thumbColor.push_back(choice(col, "No Color", sa::none_sprite(e), Color(1), 0, 8, [h] {
@@ -423,7 +423,7 @@ UISound* build_sound_panel(Engine& e, Object* panel, UIMain& m) {
   veil->raycast_target = true;
   const engine::Handle<UISound> h(s);
   engine::Text* title =
-      label(e, "Title", panel, "RELAXING SOUNDS", 80, Color(1), Vec2(0.5f, 1), Vec2(0, -330), Vec2(1000, 120));
+      label(e, "Title", panel, "RELAXING SOUNDS", 76, Color(1), Vec2(0.5f, 1), Vec2(0, -610), Vec2(1000, 120));
   title->use_outlined_look();
   const char* names[] = {"Rain", "Forest", "Waves", "Fire"};
   const Color colours[] = {engine::rgb(0x38B6FF), engine::rgb(0x4CD97B), engine::rgb(0x5EC8E0), engine::rgb(0xFFB340)};
@@ -431,7 +431,7 @@ UISound* build_sound_panel(Engine& e, Object* panel, UIMain& m) {
                                        &UISound::onPlayFire};
   for (int i = 0; i < 4; ++i)
     pill(e, std::string(names[i]) + " Sound", panel, names[i], colours[i], Vec2(0.5f),
-         Vec2(0, 330.0f - 200.0f * float(i)), Vec2(620, 160), [h, op = clicks[i]] {
+         Vec2(0, 180.0f - 200.0f * float(i)), Vec2(620, 160), [h, op = clicks[i]] {
            if (h) (h.get()->*op)();
          });
   round(e, "Close", panel, art::Candy::pink, Glyph::close, Vec2(1, 1), Vec2(-90, -470), 110, [h] {
