@@ -295,10 +295,13 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
 TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   namespace fs = std::filesystem;
   const fs::path cache = file("cache");
-  const auto menu = [&] {  // without the art pack: every picture comes from this cache
+  // Without the art pack: every picture comes from this cache. The tiles a
+  // screen below the view are painted ahead on the workers; a few frames give
+  // those time to land, so both runs keep the same set of pictures.
+  const auto menu = [&] {
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
+    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "60", "--cache-dir", cache.string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {
