@@ -301,7 +301,8 @@ TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   const auto menu = [&] {
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "60", "--cache-dir", cache.string()}, env);
+    const AppResult r =
+        run_app({"--headless", "--scene", "MainMenu", "--frames", "60", "--cache-dir", cache.string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {
