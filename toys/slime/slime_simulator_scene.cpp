@@ -170,15 +170,12 @@ Object* build_cell_template(Engine& e) {
   Object* cell = e.create_template("Cell");
   auto& rt = engine::RectTransform::of(*cell);
   rt.set_size_delta(Vec2(100, 100));
-  auto* img = cell->add_component<engine::UiImage>();
-  img->color = Color(1, 1, 1, 0);
-  img->raycast_target = true;
-  cell->add_component<engine::Button>();
+  cell->add_component<engine::Button>();  // pressed through its face
   Object* face = ui::node(e, "Face", cell);
   ui::place(face, Vec2(0.5f), Vec2(0), Vec2(92));
   engine::UiImage* slot = face->add_component<engine::UiImage>();
   slot->sprite = sa::slot_sprite(e);
-  slot->raycast_target = false;
+  slot->raycast_target = true;
   engine::UiImage* thumb = ui::image(e, "Thumb", face, nullptr);
   ui::place(&thumb->object(), Vec2(0.5f), Vec2(0, 2), Vec2(74));
   thumb->raycast_target = false;
