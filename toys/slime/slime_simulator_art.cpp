@@ -37,7 +37,7 @@ struct Recipe {
 const std::array<Recipe, kSlimeCount>& recipes() {
   using engine::rgb;
   static const std::array<Recipe, kSlimeCount> r = {{
-      {rgb(0xF6F2FA), rgb(0xFFFFFF), Kind::glossy},  {rgb(0xFF7FA8), rgb(0xFFD0E0), Kind::marble},
+      {rgb(0xF6E2F0), rgb(0xD8C8FA), Kind::marble},  {rgb(0xFF7FA8), rgb(0xFFD0E0), Kind::marble},
       {rgb(0x8A6CFF), rgb(0xFFD6FF), Kind::glitter}, {rgb(0xBFE9FF), rgb(0xFFFFFF), Kind::clear},
       {rgb(0xFFE14D), rgb(0xFFF6B8), Kind::butter},  {rgb(0x4CD97B), rgb(0xE8FFB0), Kind::beads},
       {rgb(0x3B4CC0), rgb(0xFF7AE0), Kind::galaxy},  {rgb(0xFFB340), rgb(0xFFE2B0), Kind::marble},
