@@ -20,7 +20,8 @@
   X(click_pens)         \
   X(taser)              \
   X(candy_needle)       \
-  X(protector_peeling)
+  X(protector_peeling)  \
+  X(slime_simulator)
 
 namespace toys {
 

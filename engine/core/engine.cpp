@@ -113,7 +113,7 @@ void Engine::step(float real_dt) {
     t.fixed_time_ += fixed;
     run_updates(0);
     run_stage(Stage::physics);
-    run_routines(true);
+    run_routines(RoutinePass::fixed_step);
     t.in_fixed_ = false;
     t.accumulator_ -= fixed;
     ++steps;
@@ -124,11 +124,12 @@ void Engine::step(float real_dt) {
   run_starts();
   run_updates(1);
   run_invokes();
-  run_routines(false);
+  run_routines(RoutinePass::frame);
   run_stage(Stage::tweens);
   run_updates(2);
   run_stage(Stage::animators);
   run_stage(Stage::render);
+  run_routines(RoutinePass::end_of_frame);
 
   flush_destroys();
   for (auto& load : async_loads_) {
@@ -746,7 +747,9 @@ void Engine::resume(size_t index) {
   if (h.done()) routines_[index].dead = true;
 }
 
-void Engine::run_routines(bool fixed_step) {
+void Engine::run_routines(RoutinePass pass) {
+  const bool fixed_step = pass == RoutinePass::fixed_step;
+  const bool frame = pass == RoutinePass::frame;
   const size_t n = routines_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineSlot& s = routines_[i];
@@ -759,12 +762,13 @@ void Engine::run_routines(bool fixed_step) {
     bool ready = false;
     switch (w.kind) {
       case WaitKind::fixed_step: ready = fixed_step; break;
-      case WaitKind::scaled_seconds: ready = !fixed_step && time_.time_ + 1e-9 >= w.until_time; break;
-      case WaitKind::real_seconds: ready = !fixed_step && time_.unscaled_time_ + 1e-9 >= w.until_time; break;
-      case WaitKind::next_frame: ready = !fixed_step && time_.frames_ > w.after_frame; break;
-      case WaitKind::until: ready = !fixed_step && w.predicate && w.predicate(); break;
-      case WaitKind::child: ready = !fixed_step && (!w.child_done || *w.child_done); break;
-      case WaitKind::none: ready = !fixed_step; break;
+      case WaitKind::scaled_seconds: ready = frame && time_.time_ + 1e-9 >= w.until_time; break;
+      case WaitKind::real_seconds: ready = frame && time_.unscaled_time_ + 1e-9 >= w.until_time; break;
+      case WaitKind::next_frame: ready = frame && time_.frames_ > w.after_frame; break;
+      case WaitKind::until: ready = frame && w.predicate && w.predicate(); break;
+      case WaitKind::child: ready = frame && (!w.child_done || *w.child_done); break;
+      case WaitKind::none: ready = frame; break;
+      case WaitKind::end_of_frame: ready = pass == RoutinePass::end_of_frame; break;
     }
     if (ready && !routines_[i].dead) resume(i);
   }

@@ -169,7 +169,10 @@ class Engine {
   void run_starts();
   void run_updates(int which);
   void run_invokes();
-  void run_routines(bool fixed_step);
+  // Which routines a pass resumes: those waiting for a fixed step, for the
+  // frame's update, or for the end of the frame after rendering.
+  enum class RoutinePass { fixed_step, frame, end_of_frame };
+  void run_routines(RoutinePass pass);
   void resume(size_t index);
   void sweep_routines();
   void add_update(Behaviour& b);

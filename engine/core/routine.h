@@ -5,6 +5,7 @@
 //     co_await WaitSeconds{0.5f};
 //     co_await NextFrame{};
 //     co_await WaitUntil{[this] { return ready; }};
+//     co_await WaitForEndOfFrame{};  // after this frame is drawn
 //   }
 //   start_routine(Blink());
 #include <coroutine>
@@ -16,7 +17,7 @@
 
 namespace engine {
 
-enum class WaitKind { none, scaled_seconds, real_seconds, next_frame, fixed_step, until, child };
+enum class WaitKind { none, scaled_seconds, real_seconds, next_frame, fixed_step, until, child, end_of_frame };
 
 struct WaitState {
   WaitKind kind = WaitKind::none;
@@ -104,6 +105,13 @@ struct NextFrame {
   void await_suspend(Routine::handle_type h) const {
     h.promise().wait = {WaitKind::next_frame, 0, detail::frame_now(), {}, {}};
   }
+  void await_resume() const noexcept {}
+};
+// Resumes in the same frame once it has been rendered (before deferred
+// destruction and scene switches): the moment to read back what was drawn.
+struct WaitForEndOfFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::handle_type h) const { h.promise().wait = {WaitKind::end_of_frame, 0, 0, {}, {}}; }
   void await_resume() const noexcept {}
 };
 struct NextFixedStep {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -339,7 +340,8 @@ void Graphics::render() {
     }
   }
   stats_.vertices = int(frame_.vertices.size());
-  if (!submit_frames) {
+  const bool requested = std::exchange(draw_requested_, false);
+  if (!submit_frames && !requested) {
     bool into_texture = false;
     for (size_t i = 0; i < frame_.pass_count(); ++i) into_texture = into_texture || frame_.pass(i).target != nullptr;
     if (!into_texture) return;
@@ -365,5 +367,16 @@ bool Graphics::save_screenshot(const std::string& path) {
 }
 
 bool Graphics::read_pixels(const RenderTexture& target, Image& out) { return backend_->read_target(target, out); }
+
+bool Graphics::capture_frame(Texture& into) {
+  if (!backend_->read_frame(capture_scratch_) || capture_scratch_.empty()) return false;
+  Image& px = into.pixels();
+  if (px.width == capture_scratch_.width && px.height == capture_scratch_.height)
+    px.rgba.swap(capture_scratch_.rgba);
+  else
+    px = capture_scratch_;
+  into.mark_all_dirty();
+  return true;
+}
 
 }  // namespace engine

@@ -20,6 +20,7 @@ class Renderer;
 class Camera;
 class Light;
 class SpriteMask;
+class Texture;
 class RectMask;
 
 struct FrameStats {
@@ -70,6 +71,10 @@ class Graphics {
   // one draws into a render texture, whose contents may build up frame by
   // frame. Headless runs draw only the frames they keep as pictures.
   bool submit_frames = true;
+  // Draws the frame being built even while frames are not submitted, so it
+  // can be read back once it is done (a routine waiting for the end of the
+  // frame). Holds for one frame.
+  void draw_this_frame() { draw_requested_ = true; }
   // Particles and trails advance on the game clock even when nothing draws;
   // switch off to freeze them (tools stepping a scene without time).
   bool simulate = true;
@@ -84,6 +89,10 @@ class Graphics {
   // Writes the last frame as a PNG; false (with a log line) when there are no pixels.
   bool save_screenshot(const std::string& path);
   bool read_pixels(const RenderTexture& target, Image& out);
+  // Copies the last frame into `into`, resized to the frame when its size
+  // differs, for the renderer to upload again. False, leaving it as it was,
+  // when the backend drew no pixels.
+  bool capture_frame(Texture& into);
 
   // --- Registration (the components call these) ---
   void add_renderer(Renderer& r);
@@ -123,6 +132,8 @@ class Graphics {
   FrameData frame_;
   FrameStats stats_;
   long long frames_ = 0;
+  bool draw_requested_ = false;
+  Image capture_scratch_;  // read back into, kept for its capacity
   uint64_t next_serial_ = 1;
 
   std::vector<Renderer*> renderers_;

@@ -134,6 +134,37 @@ TEST_F(Scheduling, WaitUntilAndAwaitingAChildRoutine) {
   EXPECT_EQ(log, want);
 }
 
+// Logs the frame's steps: the render stage, and a routine that waits for the
+// end of the frame twice and then for the next frame.
+Routine AfterRender(Engine& e, std::vector<std::string>& log) {
+  co_await WaitForEndOfFrame{};
+  log.push_back("end@" + std::to_string(e.time().frame_count()));
+  co_await WaitForEndOfFrame{};
+  log.push_back("end@" + std::to_string(e.time().frame_count()));
+  co_await NextFrame{};
+  log.push_back("next@" + std::to_string(e.time().frame_count()));
+}
+
+TEST_F(Scheduling, EndOfFrameWaitResumesAfterRenderingBeforeDeferredDestruction) {
+  std::vector<std::string> log;
+  e.add_stage(Stage::render, [&] { log.push_back("render@" + std::to_string(e.time().frame_count())); });
+  Object* doomed = e.create("doomed");
+  Handle<Object> watch(doomed);
+  host->start_routine(AfterRender(e, log));
+  e.destroy(doomed);
+  bool alive_at_end = false;
+  host->start_routine([](Handle<Object>& w, bool& alive) -> Routine {
+    co_await WaitForEndOfFrame{};
+    alive = bool(w);
+  }(watch, alive_at_end));
+  frames(3);
+  // The next frame's wait resumes with the frame's routines, before it renders.
+  const std::vector<std::string> want = {"render@1", "end@1", "render@2", "end@2", "next@3", "render@3"};
+  EXPECT_EQ(log, want);
+  EXPECT_TRUE(alive_at_end);  // destroyed at the end of that same frame, after the wait
+  EXPECT_FALSE(watch);
+}
+
 Routine Forever(int& ticks) {
   for (;;) {
     ++ticks;

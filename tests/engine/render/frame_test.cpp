@@ -2,11 +2,14 @@
 // trails and materials, checked on the CPU through the null renderer.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_backend.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
@@ -174,6 +177,58 @@ TEST_F(FrameTest, MaterialAccessCopiesOnFirstUseAndSharedOnesStayShared) {
   EXPECT_EQ(&own, &ra->material());  // made once
   shared->color = rgb(0x0000FF);
   EXPECT_EQ(rb->shared_material()->color, rgb(0x0000FF));
+}
+
+// A backend that counts the frames it is handed and reads back a picture of
+// the frame's size whose first pixel's red is the count.
+struct CountingBackend final : RenderBackend {
+  int* drawn;
+  explicit CountingBackend(int* d) : drawn(d) {}
+  [[nodiscard]] const char* name() const override { return "counting"; }
+  [[nodiscard]] bool draws_pixels() const override { return true; }
+  void render(const FrameData& f) override {
+    ++*drawn;
+    w = f.width, h = f.height;
+  }
+  bool read_frame(Image& out) override {
+    out = Image(w, h, Color(0, 0, 1, 1));
+    out.set(0, 0, Color(float(*drawn) / 255.0f, 0, 0, 1));
+    return true;
+  }
+  bool read_target(const RenderTexture&, Image&) override { return false; }
+  int w = 0, h = 0;
+};
+
+TEST_F(FrameTest, ADrawnFrameIsDrawnOnceWhileFramesAreNotSubmittedAndCapturedIntoOneTexture) {
+  int drawn = 0;
+  g.set_backend(std::make_unique<CountingBackend>(&drawn));
+  g.set_frame_size(40, 30);
+  g.submit_frames = false;
+  e.step(0.02f);
+  EXPECT_EQ(drawn, 0);
+  g.draw_this_frame();
+  e.step(0.02f);
+  EXPECT_EQ(drawn, 1);
+  e.step(0.02f);
+  EXPECT_EQ(drawn, 1);  // the request held for one frame only
+
+  auto shot = Texture::make(Image(1, 1));
+  const uint64_t before = shot->version();
+  ASSERT_TRUE(g.capture_frame(*shot));
+  EXPECT_EQ(shot->width(), 40);
+  EXPECT_EQ(shot->height(), 30);
+  EXPECT_GT(shot->version(), before);  // uploaded again
+  g.draw_this_frame();
+  e.step(0.02f);
+  const Image* pixels = &shot->image();
+  ASSERT_TRUE(g.capture_frame(*shot));
+  EXPECT_EQ(pixels, &shot->image());
+  EXPECT_NEAR(shot->get_pixel(0, 0).r, 2 / 255.0f, 1e-6f);  // the second drawn frame
+  EXPECT_EQ(shot->get_pixel(5, 5), Color(0, 0, 1, 1));
+
+  g.set_backend(nullptr);
+  EXPECT_FALSE(g.capture_frame(*shot));  // no pixels: left as it was
+  EXPECT_EQ(shot->width(), 40);
 }
 
 }  // namespace

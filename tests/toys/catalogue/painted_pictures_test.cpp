@@ -67,6 +67,7 @@ const Held thumbnails[] = {
     {"ClickPens", 0x21b0937fec2e9dd1ull},      {"Taser", 0x2e9cd42a3a772a44ull},
     {"CandyNeedle", 0x452319799c4fa918ull},
     {"ProtectorPeeling", 0xeb4e5f082de074aaull},
+    {"SlimeSimulator", 0x5d9735adf19f89e3ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
