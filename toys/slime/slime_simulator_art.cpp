@@ -14,7 +14,7 @@
 #include "shell/shell_art.h"
 #include "toys/common/scene_objects.h"
 
-namespace toys::slime_art {
+namespace toys::slime_sim_art {
 
 namespace {
 
@@ -554,4 +554,4 @@ void paint_thumbnail(Image& img) {
   }
 }
 
-}  // namespace toys::slime_art
+}  // namespace toys::slime_sim_art

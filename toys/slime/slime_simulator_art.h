@@ -12,7 +12,7 @@
 #include "engine/render/mesh_data.h"
 #include "engine/render/texture.h"
 
-namespace toys::slime_art {
+namespace toys::slime_sim_art {
 
 inline constexpr int kSlimeCount = 23;
 inline constexpr int kEffectCount = 5;
@@ -53,4 +53,4 @@ void provide_assets();
 // The menu tile's picture.
 void paint_thumbnail(engine::Image& img);
 
-}  // namespace toys::slime_art
+}  // namespace toys::slime_sim_art

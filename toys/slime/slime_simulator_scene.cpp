@@ -35,7 +35,7 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 namespace ui = shell::ui;
-namespace sa = slime_art;
+namespace sa = slime_sim_art;
 using shell::artwork::Glyph;
 
 // --- The sheet: 16 rows of points one unit apart, seen whole by the camera. ---
@@ -494,7 +494,7 @@ void build_slime_simulator(Engine& e) {
 shell::CatalogueEntry slime_simulator_entry() {
   return {.scene = std::string(kSlimeSimulatorScene),
           .title = "Slime Simulator",
-          .paint_thumbnail = slime_art::paint_thumbnail,
+          .paint_thumbnail = slime_sim_art::paint_thumbnail,
           .build_scene = build_slime_simulator};
 }
 
