@@ -11,7 +11,9 @@
   X(bubble_wrap)        \
   X(fidget_spinners)    \
   X(soap_cutting)       \
-  X(light_saber)
+  X(light_saber)        \
+  X(power_wash)         \
+  X(grass_cutting)
 
 namespace toys {
 
