@@ -13,7 +13,8 @@
   X(soap_cutting)       \
   X(light_saber)        \
   X(power_wash)         \
-  X(grass_cutting)
+  X(grass_cutting)      \
+  X(fence_painting)
 
 namespace toys {
 

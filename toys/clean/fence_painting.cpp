@@ -72,8 +72,9 @@ void FenceManager::SetScrolling(bool on) {
 
 void FenceManager::SetOrder(engine::Object* section, int order) {
   if (!section) return;
+  // The bare wood draws at the section's order, the paint (the mask's picture) just over it.
   for (engine::SpriteRenderer* r : section->get_components_in_children<engine::SpriteRenderer>(true))
-    r->sorting_order = sectionOrder + order;
+    r->sorting_order = sectionOrder + 2 * order + (r->get_component<kit::EraseMask>() ? 1 : 0);
 }
 
 void FenceManager::instFence() {

@@ -86,7 +86,9 @@ class FenceManager : public engine::Behaviour {
   engine::Handle<engine::Object> whiteFence;
   engine::Handle<engine::Object> BgObj;
   engine::Handle<FenceDrag> handle;
-  int sectionOrder = 0;  // the sections' sorting order; the one in front of the other gets one more
+  // The sections' sorting order: the bare wood at it, the paint one above; a
+  // section in front of another draws two above.
+  int sectionOrder = 0;
 
   // --- State ---
   std::vector<engine::Handle<engine::Object>> listFence;
