@@ -3,6 +3,8 @@
 // toy of the grid opened from its tile and left through home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -59,38 +61,48 @@ struct TileSpot {
   int x, y;
 };
 
-TileSpot tile_spot(size_t index) {
+TileSpot tile_spot(size_t index, size_t tiles) {
   const int x = index % 2 == 0 ? 280 : 800;
-  const size_t row = index / 2;
-  if (row < 2) return {false, x, 1240 - int(row) * 590};
-  // Scrolled to the end, the grid's third row sits at 490.
-  return {true, x, 490 - (int(row) - 2) * 590};
+  const int row = int(index / 2), last_row = int((tiles - 1) / 2);
+  if (row < 2) return {false, x, 1240 - row * 590};
+  // Scrolled to the end, the grid's last row sits at 490; a row under the
+  // title bar is tapped on its lower part, which shows below it.
+  return {true, x, std::min(490 + (last_row - row) * 590, 1480)};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "LightSaber"};
-  std::ostringstream script;
-  double t = 3.5;
-  for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1);
-    if (spot.scrolled) {
-      script << "at " << t << " drag 540 700 540 1400 0.4\n";
-      t += 1.5;
+  const std::vector<std::string> toys = {"PopIt",      "BubbleWrap", "FidgetSpinners", "SoapCutting",
+                                         "LightSaber", "PowerWash",  "GrassCutting",   "FencePainting"};
+  const size_t tiles = toys.size() + 1;
+  // A few toys a run, each run on a first start of its own, so that no run
+  // lasts into the first interstitial pause (and its rate-us prompt).
+  constexpr size_t per_run = 3;
+  for (size_t first = 0; first < toys.size(); first += per_run) {
+    const size_t end = std::min(first + per_run, toys.size());
+    std::ostringstream script;
+    double t = 3.5;
+    for (size_t i = first; i < end; ++i) {
+      const TileSpot spot = tile_spot(i + 1, tiles);
+      if (spot.scrolled) {
+        // Swipes enough to reach the grid's end, whatever its length.
+        for (int swipe = 0; swipe < 3; ++swipe, t += 0.6) script << "at " << t << " drag 540 700 540 1400 0.4\n";
+        t += 2.5;
+      }
+      script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
+      script << "at " << t + 3 << " tap 130 1776\n";  // home
+      t += 5.5;
     }
-    script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
-    script << "at " << t + 3 << " tap 130 1776\n";  // home
-    t += 5.5;
+    const std::string run_name = "run" + std::to_string(first);
+    write_file(tmp_.file(run_name + ".txt"), script.str());
+    const AppResult r = run({"--headless", "--data-dir", (tmp_.path() / run_name).string(), "--script",
+                             tmp_.file(run_name + ".txt"), "--seconds", std::to_string(t), "--trace",
+                             tmp_.file(run_name + ".jsonl"), "--ads", "off"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> want = {"Splash", "MainMenu"};
+    for (size_t i = first; i < end; ++i) want.insert(want.end(), {toys[i], "MainMenu"});
+    EXPECT_EQ(scenes_of(read_file(tmp_.file(run_name + ".jsonl"))), want) << r.err;
   }
-  write_file(tmp_.file("s.txt"), script.str());
-  std::vector<std::string> args = base();
-  args.insert(args.end(), {"--script", tmp_.file("s.txt"), "--seconds", std::to_string(t), "--trace",
-                           tmp_.file("t.jsonl"), "--ads", "off"});
-  const AppResult r = run(args);
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> want = {"Splash", "MainMenu"};
-  for (const std::string& toy : toys) want.insert(want.end(), {toy, "MainMenu"});
-  EXPECT_EQ(scenes_of(read_file(tmp_.file("t.jsonl"))), want) << r.err;
 }
 
 TEST_F(GameFlow, SmallDevicesStopAtTheSplashWarning) {

@@ -107,6 +107,7 @@ kit::EraseMask* build_mask(engine::SpriteRenderer& picture, Object& nozzle, Powe
   auto* mask = o.add_component<kit::EraseMask>();
   mask->Surface = &o.transform();
   mask->Eraser = kit::EraseBrush::soft_round(kBrushDiameter, 0.6f);
+  mask->RenderTextureQuality = kit::Quality::Medium;  // a fast nozzle stamps long lines
   mask->isPowerWash = true;
   mask->PowerWashManager = &owner;
   mask->roller = &nozzle;
