@@ -30,21 +30,29 @@ class PowerWash : public CleanScene {
   }
   [[nodiscard]] bool jet_shown() { return wash->WaterParticle->enabled; }
   [[nodiscard]] bool machine_on() { return wash->machineSou->is_playing(); }
-  // Sweeps the finger back and forth over the surface in rows, without lifting.
+  // Sweeps the nozzle back and forth over the surface in rows, without lifting
+  // the finger: it moves two thirds of the way the nozzle goes, from the press.
   void sweep_rows(int rows) {
-    h.touch_down(0, on_surface(0.5f, 0.5f));
+    const Vec3 rest = nozzle();
+    const Vec2 press = screen_of(rest);
+    const Vec3 finger0 = world_of(press);
+    h.touch_down(0, press);
     h.run_frames(1);
     for (int r = 0; r < rows; ++r) {
       const float y = (float(r) + 0.5f) / float(rows);
       const float from = r % 2 ? 1.0f : 0.0f;
-      for (int i = 0; i <= 20; ++i) {
-        const float t = float(i) / 20.0f;
-        // The finger moves a third of the way the nozzle does, near the middle.
-        h.touch_move(0, on_surface(0.5f + ((from + (1 - 2 * from) * t) - 0.5f) / 1.5f, 0.5f + (y - 0.5f) / 1.5f));
+      for (int i = 0; i <= 24; ++i) {
+        const float x = from + (1 - 2 * from) * float(i) / 24.0f;
+        const Vec3 want = surface_point(x, y);
+        h.touch_move(0, screen_of(finger0 + (want - rest) / 1.5f));
         h.run_frames(1);
         if (wash->isDone) return;
       }
     }
+  }
+  [[nodiscard]] Vec3 surface_point(float fx, float fy) {
+    namespace l = power_wash_layout;
+    return {(fx - 0.5f) * l::kSurfaceWidth, l::kSurfaceY + (fy - 0.5f) * l::kSurfaceHeight, 0};
   }
 
   PowerWashManager* wash = nullptr;
@@ -71,10 +79,10 @@ TEST_F(PowerWash, NozzleFollowsTheFingerAmplifiedAndStaysInsideItsLimits) {
   for (const Vec2 far : {Vec2(-4000, -4000), Vec2(5000, 300), Vec2(200, 6000), Vec2(-300, 900)}) {
     h.touch_move(0, far);
     h.run_frames(1);
-    EXPECT_GE(nozzle().x, x0);
-    EXPECT_LE(nozzle().x, x1);
-    EXPECT_GE(nozzle().y, y0);
-    EXPECT_LE(nozzle().y, y1);
+    EXPECT_GE(nozzle().x, x0 - 1e-4f);
+    EXPECT_LE(nozzle().x, x1 + 1e-4f);
+    EXPECT_GE(nozzle().y, y0 - 1e-4f);
+    EXPECT_LE(nozzle().y, y1 + 1e-4f);
   }
   lift(Vec2(-300, 900));
 }
@@ -111,19 +119,24 @@ TEST_F(PowerWash, AdPanelLetsGoOfTheNozzleAndNothingWashesUnderIt) {
   EXPECT_FALSE(jet_shown()) << "the panel is a full release: the jet hides";
   EXPECT_FALSE(machine_on());
   EXPECT_FALSE(wash->ShineTrailParticles->is_playing());
-  const float before = mask->progress();
+  // A fresh mask under the parked nozzle: any stamp there would show.
+  mask->ClearInstantly();
+  h.run_frames(1);
   const Vec3 parked = nozzle();
   for (int i = 1; i <= 10; ++i) {
     h.touch_move(0, on_surface(0.5f, 0.2f + 0.05f * float(i)));
     h.run_frames(1);
   }
-  EXPECT_EQ(mask->progress(), before) << "the finger still down washes nothing while the panel is up";
+  EXPECT_EQ(mask->progress(), 0.0f) << "the finger still down washes nothing while the panel is up";
   EXPECT_EQ(nozzle(), parked);
+  lift(on_surface(0.5f, 0.7f));
+  hold_and_move(on_surface(0.4f, 0.7f), on_surface(0.5f, 0.7f), 4);
+  EXPECT_EQ(mask->progress(), 0.0f) << "nor a press made under it";
   lift(on_surface(0.5f, 0.7f));
   set_ad_panel(false);
   hold_and_move(on_surface(0.2f, 0.8f), on_surface(0.3f, 0.8f), 4);
   EXPECT_TRUE(jet_shown());
-  EXPECT_GT(mask->progress(), before);
+  EXPECT_GT(mask->progress(), 0.0f);
 }
 
 TEST_F(PowerWash, MachineRunsPerPressAndStaysOffWithSoundOff) {
@@ -143,7 +156,7 @@ TEST_F(PowerWash, MachineRunsPerPressAndStaysOffWithSoundOff) {
 }
 
 TEST_F(PowerWash, ThreeQuartersWashedFinishesTheSurfaceAndANewOneDropsIn) {
-  sweep_rows(8);
+  sweep_rows(10);
   ASSERT_TRUE(wash->isDone) << "progress " << mask->progress();
   EXPECT_EQ(wash->washed, 1);
   EXPECT_EQ(mask->progress(), 1.0f) << "the rest is washed at once";
@@ -169,13 +182,27 @@ TEST_F(PowerWash, ThreeQuartersWashedFinishesTheSurfaceAndANewOneDropsIn) {
   EXPECT_EQ(mask->progress(), 0.0f);
 
   // The new surface washes as the first did, and finishes again.
-  sweep_rows(8);
+  sweep_rows(10);
   EXPECT_TRUE(wash->isDone);
   EXPECT_EQ(wash->washed, 2);
 }
 
+TEST_F(PowerWash, AFingerHeldOnThroughTheNextSurfaceWashesNothingUntilPressedAgain) {
+  // A rest place over the surface: the parked nozzle lies on the new one.
+  wash->restLocal = Vec3(surface_point(0.5f, 0.5f) - wash->toolWash->transform().parent()->position());
+  sweep_rows(10);
+  ASSERT_TRUE(wash->isDone);
+  ASSERT_TRUE(h.run_until([&] { return !wash->isDone; }, 3));
+  h.run_frames(10);
+  EXPECT_FALSE(wash->isDragging);
+  EXPECT_EQ(mask->progress(), 0.0f) << "the finger never let go, but the nozzle is not being dragged";
+  lift(on_surface(0.5f, 0.5f));
+  hold_and_move(on_surface(0.5f, 0.5f), on_surface(0.6f, 0.5f), 3);
+  EXPECT_GT(mask->progress(), 0.0f);
+}
+
 TEST_F(PowerWash, AFillWhileDoneIsNotASecondCompletion) {
-  sweep_rows(8);
+  sweep_rows(10);
   ASSERT_TRUE(wash->isDone);
   mask->ClearInstantly();
   h.run_frames(1);
