@@ -85,11 +85,16 @@ void FenceManager::instFence() {
   section->transform().set_local_position({kFenceX, kFenceBelowY, 0});
   fenceInts = section;
   auto& tweens = engine().service<engine::Tweens>();
+  // The section takes paint once it stands in place: the roller jumping home
+  // past it as it rises leaves no stripe.
+  kit::EraseMask* mask = MaskOf(section);
+  if (mask) mask->InputEnabled = false;
   tweens.local_move(section, {kFenceX, kFenceY, 0}, kFenceRiseSeconds)
       .set_ease(engine::Ease::OutBack)
-      .on_complete([h = handle] {
+      .on_complete([h = handle, m = engine::Handle<kit::EraseMask>(mask)] {
         if (h)
           if (auto* box = h->get_component<engine::BoxCollider2D>()) box->set_enabled(true);
+        if (m) m->InputEnabled = true;
       });
   if (engine::ParticleSystem* puff = dust.get()) puff->play();
   if (kit::FenceSoundManager* sounds = FenceSoundManager.get()) sounds->playSfx();
@@ -97,7 +102,7 @@ void FenceManager::instFence() {
 
   Detach();
   _FencePaintEaraseProgress = {};
-  if (kit::EraseMask* mask = MaskOf(section)) {
+  if (mask) {
     mask->roller = roller;
     _FencePaintEaraseProgress = mask->eProgress;
   }

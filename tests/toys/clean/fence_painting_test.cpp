@@ -163,7 +163,11 @@ TEST_F(FencePainting, APaintedSectionCountsAMetreSlidesAwayAndANewOneRises) {
   EXPECT_FALSE(grabbable()) << "the roller jumps home";
   EXPECT_TRUE(fence->grass->enabled()) << "the ground scrolls while the line moves";
   lift(screen_of(on_fence()));
-  h.run_seconds(kFenceSlideSeconds + kFenceRiseSeconds + 0.1);
+  h.run_seconds(kFenceSlideSeconds + 0.05);
+  ASSERT_NE(fence->fenceInts.get(), first);
+  EXPECT_FALSE(newest_mask()->InputEnabled) << "a rising section takes no paint yet";
+  h.run_seconds(kFenceRiseSeconds + 0.05);
+  EXPECT_TRUE(newest_mask()->InputEnabled);
   EXPECT_FALSE(fence->grass->enabled());
   EXPECT_NEAR(first->transform().local_position().x, kFenceDoneX, 1e-3f);
   EXPECT_NEAR(fence->whiteFence->transform().local_position().x, kFenceGoneX, 1e-3f);
