@@ -22,7 +22,7 @@ namespace art {
 
 struct NoiseLoop {
   float seconds = 1;
-  float low_hz = 200;     // the band of the noise
+  float low_hz = 200;  // the band of the noise
   float high_hz = 4000;
   float throb_hz = 0;     // a pulse in the loudness (rounded to whole cycles per loop); 0: steady
   float throb_depth = 0;  // 0..1

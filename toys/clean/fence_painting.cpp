@@ -172,8 +172,8 @@ void FenceManager::Detach() {
 
 // --- FenceDrag ---
 
-engine::Vec3 FenceDrag::PointerWorld(engine::Vec2 screen) const {
-  return scene::pointer_on_plane(const_cast<FenceDrag*>(this)->engine(), screen, engine::Vec3(0.0f));
+engine::Vec3 FenceDrag::PointerWorld(engine::Vec2 screen) {
+  return scene::pointer_on_plane(engine(), screen, engine::Vec3(0.0f));
 }
 
 void FenceDrag::on_pointer_down(const engine::PointerEvent& e) {

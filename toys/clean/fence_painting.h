@@ -113,7 +113,6 @@ class FenceManager : public engine::Behaviour {
   void SetScrolling(bool on);
   void SetOrder(engine::Object* section, int order);
   [[nodiscard]] kit::EraseMask* MaskOf(engine::Object* section) const;
-
 };
 
 // On the roller handle: press, drag and release, the jump home, and the
@@ -149,7 +148,7 @@ class FenceDrag : public engine::Cloneable<FenceDrag>,
   void ReturnJump();
   void StopRolling();
   void SetRollerSpin(bool on);
-  [[nodiscard]] engine::Vec3 PointerWorld(engine::Vec2 screen) const;
+  [[nodiscard]] engine::Vec3 PointerWorld(engine::Vec2 screen);
 
   bool held_ = false;
   bool returned_ = true;  // this press has had its jump home

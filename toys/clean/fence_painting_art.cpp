@@ -46,8 +46,11 @@ struct Pickets {
     Shape all;
     for (int i = 0; i < 6; ++i) {
       const float cx = (float(i) + 0.5f) * pitch;
-      const Shape board = art::polygon({{cx - half, h * 0.02f}, {cx + half, h * 0.02f}, {cx + half, h * 0.86f},
-                                        {cx, h * 0.97f}, {cx - half, h * 0.86f}});
+      const Shape board = art::polygon({{cx - half, h * 0.02f},
+                                        {cx + half, h * 0.02f},
+                                        {cx + half, h * 0.86f},
+                                        {cx, h * 0.97f},
+                                        {cx - half, h * 0.86f}});
       all = i == 0 ? board : art::unite(all, board);
     }
     return all;
@@ -106,9 +109,10 @@ void paint_section(Image& img, bool painted) {
 }
 
 void draw_cloud(Image& img, Vec2 c, float r) {
-  const Shape cloud = art::unite(art::unite(art::circle(c, r), art::circle(c + Vec2(-r * 1.1f, -r * 0.3f), r * 0.7f)),
-                                 art::unite(art::circle(c + Vec2(r * 1.15f, -r * 0.25f), r * 0.75f),
-                                            art::rounded_rect(c + Vec2(0, -r * 0.55f), {r * 1.7f, r * 0.4f}, r * 0.4f)));
+  const Shape cloud =
+      art::unite(art::unite(art::circle(c, r), art::circle(c + Vec2(-r * 1.1f, -r * 0.3f), r * 0.7f)),
+                 art::unite(art::circle(c + Vec2(r * 1.15f, -r * 0.25f), r * 0.75f),
+                            art::rounded_rect(c + Vec2(0, -r * 0.55f), {r * 1.7f, r * 0.4f}, r * 0.4f)));
   art::fill(img, cloud, art::vertical(c.y - r, rgb(0xE2EEFA), c.y + r, art::ink::white));
 }
 
@@ -119,7 +123,8 @@ Image sky_image(int width, int height) {
   const float w = float(width), h = float(height);
   art::fill_vertical_gradient(img, {rgb(0x8FD0FF), rgb(0xE9F7FF)});
   for (float cx : {0.15f, 0.55f, 0.85f})
-    for (float shift : {-w, 0.0f, w}) draw_cloud(img, Vec2(cx * w + shift, h * (0.7f + 0.15f * std::sin(cx * 9))), h * 0.06f);
+    for (float shift : {-w, 0.0f, w})
+      draw_cloud(img, Vec2(cx * w + shift, h * (0.7f + 0.15f * std::sin(cx * 9))), h * 0.06f);
   // Far hills, then nearer ones, each a sum of waves that repeat across the picture.
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -127,11 +132,13 @@ Image sky_image(int width, int height) {
       const float far = h * (0.36f + 0.05f * std::sin(kTau * 2 * u) + 0.025f * std::sin(kTau * 5 * u + 1.3f));
       const float near = h * (0.24f + 0.045f * std::sin(kTau * 3 * u + 2.1f) + 0.02f * std::sin(kTau * 7 * u + 0.4f));
       const float fy = float(y) + 0.5f;
-      if (fy < far) img.blend(x, y, art::with_alpha(art::mix(rgb(0x9FD9A8), rgb(0xB9E3C9), fy / far), ramp(far, far - 2, fy)));
+      if (fy < far)
+        img.blend(x, y, art::with_alpha(art::mix(rgb(0x9FD9A8), rgb(0xB9E3C9), fy / far), ramp(far, far - 2, fy)));
       if (fy < near) {
         const float n = wrapped_noise(Vec2(float(x), fy), w, 0.04f, 111);
-        img.blend(x, y, art::with_alpha(toned(art::mix(rgb(0x5DBE63), rgb(0x7ED07A), fy / near), (n - 0.5f) * 0.2f),
-                                        ramp(near, near - 2, fy)));
+        img.blend(x, y,
+                  art::with_alpha(toned(art::mix(rgb(0x5DBE63), rgb(0x7ED07A), fy / near), (n - 0.5f) * 0.2f),
+                                  ramp(near, near - 2, fy)));
       }
     }
   return img;
@@ -146,7 +153,9 @@ Image meadow_image(int width, int height) {
       const float n = wrapped_noise(p, w, 0.08f, 113);
       const float top = h * (0.86f + 0.08f * std::sin(kTau * 11 * p.x / w) * std::sin(kTau * 3 * p.x / w));
       if (p.y > top) continue;
-      img.set(x, y, art::with_alpha(toned(art::mix(rgb(0x4FB45A), rgb(0x74CC6A), p.y / h), (n - 0.5f) * 0.25f), ramp(top, top - 1.5f, p.y)));
+      img.set(x, y,
+              art::with_alpha(toned(art::mix(rgb(0x4FB45A), rgb(0x74CC6A), p.y / h), (n - 0.5f) * 0.25f),
+                              ramp(top, top - 1.5f, p.y)));
     }
   return img;
 }
@@ -190,7 +199,8 @@ Image bush_image(int size, int kind) {
   Shape bush = art::circle(lobes[0] * s, s * 0.26f);
   for (int i = 1; i < 5; ++i) bush = art::unite(bush, art::circle(lobes[i] * s, s * (0.18f + 0.03f * float(i % 2))));
   art::fill(img, art::rounded_rect({s * 0.5f, s * 0.16f}, {s * 0.035f, s * 0.14f}, s * 0.02f), rgb(0x8A5E3C));
-  art::fill(img, bush, art::radial(Vec2(0.38f, 0.7f) * s, s * 0.6f, art::lighten(leaf, 0.25f), art::darken(leaf, 0.25f)));
+  art::fill(img, bush,
+            art::radial(Vec2(0.38f, 0.7f) * s, s * 0.6f, art::lighten(leaf, 0.25f), art::darken(leaf, 0.25f)));
   art::inner_rim(img, bush, s * 0.03f, art::with_alpha(art::darken(leaf, 0.35f), 0.5f));
   return img;
 }
@@ -224,9 +234,11 @@ Image roller_head_image(int width, int height, int frame, int frames) {
     return toned(c, (band - 0.5f) * 0.12f + (fuzz - 0.5f) * 0.14f);
   });
   // Wet paint shining along the top of the roller.
-  art::fill(img, art::rounded_rect({w * 0.46f, h * 0.68f}, {w * 0.36f, h * 0.05f}, h * 0.05f), art::with_alpha(art::ink::white, 0.45f));
+  art::fill(img, art::rounded_rect({w * 0.46f, h * 0.68f}, {w * 0.36f, h * 0.05f}, h * 0.05f),
+            art::with_alpha(art::ink::white, 0.45f));
   // The end caps.
-  for (float x : {w * 0.05f, w * 0.95f}) art::fill(img, art::rounded_rect({x, h * 0.5f}, {w * 0.025f, h * 0.3f}, 3), rgb(0xD7DEE8));
+  for (float x : {w * 0.05f, w * 0.95f})
+    art::fill(img, art::rounded_rect({x, h * 0.5f}, {w * 0.025f, h * 0.3f}, 3), rgb(0xD7DEE8));
   return img;
 }
 
@@ -234,14 +246,16 @@ Image roller_handle_image(int width, int height) {
   Image img(width, height);
   const float s = float(width) / 200.0f;
   auto P = [s](float x, float y) { return Vec2(x * s, y * s); };
-  const Shape wire = art::unite(art::unite(art::capsule(P(190, 262), P(190, 214), 4 * s), art::capsule(P(190, 214), P(104, 182), 4 * s)),
-                                art::capsule(P(104, 182), P(100, 150), 5 * s));
+  const Shape wire = art::unite(
+      art::unite(art::capsule(P(190, 262), P(190, 214), 4 * s), art::capsule(P(190, 214), P(104, 182), 4 * s)),
+      art::capsule(P(104, 182), P(100, 150), 5 * s));
   const art::Tone blue = art::tone(art::Candy::blue);
   const Shape grip = art::rounded_rect(P(100, 80), P(17, 72), 16 * s);
   art::soft_shadow(img, art::unite(wire, grip), {{4 * s, -6 * s}, 6 * s, 0.28f, art::ink::shadow});
   art::fill(img, wire, art::linear(P(0, 0), rgb(0xE9EEF5), P(200, 0), rgb(0x98A3B8)));
   art::fill(img, grip, art::linear(P(83, 80), blue.highlight, P(117, 80), blue.rim));
-  for (int k = 0; k < 5; ++k) art::fill(img, art::rounded_rect(P(100, 40 + float(k) * 16), P(15, 2), 2 * s), art::with_alpha(blue.rim, 0.6f));
+  for (int k = 0; k < 5; ++k)
+    art::fill(img, art::rounded_rect(P(100, 40 + float(k) * 16), P(15, 2), 2 * s), art::with_alpha(blue.rim, 0.6f));
   art::gloss(img, grip, {0.45f, 0.12f, false});
   art::fill(img, art::circle(P(100, 12), 8 * s), blue.rim);
   return img;
@@ -258,7 +272,8 @@ Image dust_image(int size) {
   Image img(size, size);
   const Vec2 c(float(size) * 0.5f);
   const float r = float(size) * 0.46f;
-  art::fill(img, art::circle(c, r), art::radial(c, r, art::with_alpha(rgb(0xF3E6D2), 0.95f), art::with_alpha(rgb(0xD9C3A5), 0)));
+  art::fill(img, art::circle(c, r),
+            art::radial(c, r, art::with_alpha(rgb(0xF3E6D2), 0.95f), art::with_alpha(rgb(0xD9C3A5), 0)));
   return img;
 }
 

@@ -89,7 +89,8 @@ Object* section_template(Engine& e, engine::SpritePtr bare, engine::SpritePtr pa
   Object* t = e.create_template("Fence Section");
   const Vec3 middle(0, layout::kSectionHeight * 0.5f / kSectionUnit, 0);
   sprite_object(e, "Bare", t, std::move(bare), middle, {.order = kSectionOrder});
-  Object* pic = &sprite_object(e, kFencePaintTrigger, t, std::move(paint), middle, {.order = kSectionOrder + 1})->object();
+  Object* pic =
+      &sprite_object(e, kFencePaintTrigger, t, std::move(paint), middle, {.order = kSectionOrder + 1})->object();
   auto* trigger = pic->add_component<engine::BoxCollider2D>();
   trigger->set_size(Vec2(layout::kSectionWidth, layout::kSectionHeight) / kSectionUnit);
   trigger->set_is_trigger(true);
@@ -133,9 +134,8 @@ FenceDrag* build_roller(Engine& e, kit::FenceSoundManager& sounds) {
   }
   auto* spin = head->add_component<engine::Animator>(spin_controller());
   spin->set_enabled(false);
-  auto frame = painted(
-      e, "fence_painting handle", [] { return fa::roller_handle_image(200, 300); }, kRollerPpu,
-      {0.5f, 262.0f / 300.0f});
+  auto frame = painted(e, "fence_painting handle", [] { return fa::roller_handle_image(200, 300); }, kRollerPpu,
+                       {0.5f, 262.0f / 300.0f});
   sprite_object(e, "Frame", handle, frame, {0.05f, 0, 0}, {.order = kRollerOrder});
 
   auto* body = handle->add_component<engine::Rigidbody2D>();
@@ -173,9 +173,8 @@ kit::FenceSoundManager* build_sounds(Engine& e) {
 Object* build_bushes(Engine& e) {
   Object* strip = line_holder(e, "BgObj", {layout::kLineX + 2, layout::kGroundY + 0.2f});
   for (int i = 0; i < 6; ++i) {
-    auto bush = painted(
-        e, "fence_painting bush " + std::to_string(i % 2), [i] { return fa::bush_image(128, i % 2); }, 0.5f,
-        {0.5f, 0.05f});
+    auto bush = painted(e, "fence_painting bush " + std::to_string(i % 2), [i] { return fa::bush_image(128, i % 2); },
+                        0.5f, {0.5f, 0.05f});
     auto* r = sprite_object(e, "Bush", strip, bush, {float(i) * 400, 0, 0}, {.order = kBushOrder});
     const float size = 0.9f + 0.25f * float((i * 7) % 3);
     r->transform().set_local_scale({size, size, 1});
@@ -197,16 +196,18 @@ void build_fence_painting(Engine& e) {
 
   Object* toy = e.create("FenceManager");
   auto* m = toy->add_component<FenceManager>();
-  m->bg = wrap_strip(e, "Sky", painted(e, "fence_painting sky", [] { return fa::sky_image(512, 400); }, 40),
+  m->bg = wrap_strip(e, "Sky",
+                     painted(
+                         e, "fence_painting sky", [] { return fa::sky_image(512, 400); }, 40),
                      {0, 4.9f, 5}, 1.2f, kSkyOrder, 0.25f);
   m->BgObj = build_bushes(e);
-  m->grass2 = wrap_strip(e, "Meadow", painted(e, "fence_painting meadow", [] { return fa::meadow_image(512, 64); }, 40),
+  m->grass2 = wrap_strip(e, "Meadow",
+                         painted(
+                             e, "fence_painting meadow", [] { return fa::meadow_image(512, 64); }, 40),
                          {0, layout::kGroundY + 0.55f, 4}, 1.2f, kMeadowOrder, 1.4f);
-  m->grass = wrap_strip(
-      e, "Ground",
-      painted(
-          e, "fence_painting ground", [] { return fa::ground_image(560, 380); }, 50, {0.5f, 1}),
-      {0, layout::kGroundY + 0.4f, -0.5f}, 1.25f, kGroundOrder, 2.0f);
+  m->grass = wrap_strip(e, "Ground",
+                        painted(e, "fence_painting ground", [] { return fa::ground_image(560, 380); }, 50, {0.5f, 1}),
+                        {0, layout::kGroundY + 0.4f, -0.5f}, 1.25f, kGroundOrder, 2.0f);
 
   // The line: the first bare piece at the left, the sections made from the template.
   Object* line = line_holder(e, "Fence Line", {layout::kLineX, layout::kLineY});
@@ -243,8 +244,10 @@ void build_fence_painting(Engine& e) {
   style.glyphs = "0123456789M";
   m->text = scene::counter_text(e, canvas, "Metres", FenceManager::MetreText(0), 330, {480, 160}, style);
   const engine::Handle<FenceManager> h(m);
-  scene::build_fading_hint(e, canvas, {.name = "Fence Hint", .text = "roll the paint over the fence", .color = engine::rgb(0xFFFFFF), .at = {0, 470}},
-                           [h] { return h && (FenceManager::isPainting || h->count > 0); });
+  scene::build_fading_hint(
+      e, canvas,
+      {.name = "Fence Hint", .text = "roll the paint over the fence", .color = engine::rgb(0xFFFFFF), .at = {0, 470}},
+      [h] { return h && (FenceManager::isPainting || h->count > 0); });
 
   auto* looks = toy->add_component<FenceLooks>();
   looks->manager = m;

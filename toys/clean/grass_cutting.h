@@ -48,7 +48,8 @@ class GrassCutManager : public kit::EraseMaskOwner {
   engine::Handle<engine::AudioSource> cutsfx;
   engine::Handle<engine::AudioSource> machineSfx;  // idle, playing from the start
 
-  // --- Set by GrassCutCamSetting: x between LeftClamp and RightClamp, y between TopClamp (low) and BottomClamp (high) ---
+  // --- Set by GrassCutCamSetting: x between LeftClamp and RightClamp, y between TopClamp (low) and BottomClamp (high)
+  // ---
   engine::Vec3 LeftClamp{-100, 0, 0}, RightClamp{100, 0, 0};
   engine::Vec3 TopClamp{0, -100, 0}, BottomClamp{0, 100, 0};
 
@@ -76,7 +77,6 @@ class GrassCutManager : public kit::EraseMaskOwner {
   void Attach();
   void Detach();
   void GateMask();
-
 };
 
 // Fits the mower's limits to the main camera's view at start.

@@ -40,7 +40,9 @@ Color long_grass_pixel(Vec2 p) {
   const int cx = int(std::floor(p.x / cell)), cy = int(std::floor(p.y / cell));
   const float pick = art::hash01(cx, cy, 61);
   if (pick > 0.86f) {
-    const Vec2 centre = (Vec2(float(cx), float(cy)) + Vec2(0.25f + 0.5f * art::hash01(cx, cy, 63), 0.25f + 0.5f * art::hash01(cx, cy, 65))) * cell;
+    const Vec2 centre = (Vec2(float(cx), float(cy)) +
+                         Vec2(0.25f + 0.5f * art::hash01(cx, cy, 63), 0.25f + 0.5f * art::hash01(cx, cy, 65))) *
+                        cell;
     const Vec2 d = p - centre;
     const float r = glm::length(d), a = std::atan2(d.y, d.x);
     const bool daisy = pick > 0.93f;
@@ -113,27 +115,33 @@ Image garden_image(int width, int height, art::Bounds lawn) {
     art::fill(img, art::circle(c, r * 0.4f), rgb(0xFFF3B0));
   }
   // The lawn's sunk edge.
-  art::soft_shadow(img, art::rounded_rect(lawn.center(), lawn.size() * 0.5f + Vec2(3), 4), {{0, -2}, 5, 0.35f, art::ink::shadow});
+  art::soft_shadow(img, art::rounded_rect(lawn.center(), lawn.size() * 0.5f + Vec2(3), 4),
+                   {{0, -2}, 5, 0.35f, art::ink::shadow});
   return img;
 }
 
-Image mower_image(int width, int height, Vec2& deck) {
-  Image img(width, height);
+Vec2 mower_deck(int width) {
+  return Vec2(100, 178) * (float(width) / 200.0f);
+}
+
+Image mower_image(int width) {
+  Image img(width, int(float(width) * 1.45f));
   const float s = float(width) / 200.0f;
   auto P = [s](float x, float y) { return Vec2(x * s, y * s); };
-  deck = P(100, 178);
   const art::Tone red = art::tone(art::Candy::pink);
   const Color tyre = rgb(0x45394F);
   const art::Shape body = art::rounded_rect(P(100, 178), P(74, 80), 34 * s);
   const art::Shape handle_l = art::capsule(P(62, 104), P(56, 22), 6 * s);
   const art::Shape handle_r = art::capsule(P(138, 104), P(144, 22), 6 * s);
   const art::Shape grip = art::capsule(P(52, 22), P(148, 22), 9 * s);
-  art::soft_shadow(img, art::unite(body, art::unite(grip, art::unite(handle_l, handle_r))), {{8 * s, -10 * s}, 9 * s, 0.3f, art::ink::shadow});
+  art::soft_shadow(img, art::unite(body, art::unite(grip, art::unite(handle_l, handle_r))),
+                   {{8 * s, -10 * s}, 9 * s, 0.3f, art::ink::shadow});
   // Wheels peeping out at the deck's corners.
   for (const Vec2 w : {P(24, 238), P(176, 238), P(24, 118), P(176, 118)}) {
     const art::Shape wheel = art::rounded_rect(w, P(12, 22), 8 * s);
     art::fill(img, wheel, art::linear(w + P(-12, 0), art::lighten(tyre, 0.2f), w + P(12, 0), tyre));
-    for (int k = -2; k <= 2; ++k) art::fill(img, art::rounded_rect(w + P(0, float(k) * 8), P(10, 1.5f), 1), art::with_alpha(tyre, 0.8f));
+    for (int k = -2; k <= 2; ++k)
+      art::fill(img, art::rounded_rect(w + P(0, float(k) * 8), P(10, 1.5f), 1), art::with_alpha(tyre, 0.8f));
   }
   // Handle bars and the soft grip.
   art::fill(img, art::unite(handle_l, handle_r), art::linear(P(50, 60), rgb(0xE8EDF5), P(70, 60), rgb(0x8D97AD)));
@@ -143,7 +151,8 @@ Image mower_image(int width, int height, Vec2& deck) {
   art::fill(img, body, art::linear(P(40, 250), red.highlight, P(160, 110), red.rim));
   art::inner_rim(img, body, 9 * s, art::with_alpha(red.rim, 0.9f));
   art::fill(img, art::circle(P(100, 186), 52 * s), art::radial(P(100, 186), 52 * s, rgb(0x3C3346), rgb(0x5A4E63)));
-  art::outline(img, art::circle(P(100, 186), 52 * s), 4 * s, art::with_alpha(art::lighten(red.highlight, 0.3f), 0.9f), 2 * s);
+  art::outline(img, art::circle(P(100, 186), 52 * s), 4 * s, art::with_alpha(art::lighten(red.highlight, 0.3f), 0.9f),
+               2 * s);
   // The engine cap at the back with its fuel cap, and the gloss of the deck.
   const art::Shape cap = art::rounded_rect(P(100, 124), P(34, 14), 10 * s);
   art::fill(img, cap, art::linear(P(100, 138), rgb(0x6E647E), P(100, 110), rgb(0x453C55)));
@@ -157,10 +166,12 @@ Image blade_image(int size) {
   const float s = float(size) / 100.0f;
   const Vec2 c(float(size) * 0.5f);
   // The blur of a turning blade: a faint silver disc, then the two arms and the hub.
-  art::fill(img, art::circle(c, 46 * s), art::radial(c, 46 * s, art::with_alpha(rgb(0xDDE4EE), 0.05f), art::with_alpha(rgb(0xDDE4EE), 0.3f)));
+  art::fill(img, art::circle(c, 46 * s),
+            art::radial(c, 46 * s, art::with_alpha(rgb(0xDDE4EE), 0.05f), art::with_alpha(rgb(0xDDE4EE), 0.3f)));
   const art::Shape arms = art::capsule(c + Vec2(-42, -6) * s, c + Vec2(42, 6) * s, 7 * s);
   art::fill(img, arms, art::linear(c + Vec2(0, 8) * s, rgb(0xF5F8FC), c + Vec2(0, -8) * s, rgb(0x9AA5B8)));
-  art::fill(img, art::capsule(c + Vec2(-38, -3) * s, c + Vec2(38, 7) * s, 1.5f * s), art::with_alpha(art::ink::white, 0.9f));
+  art::fill(img, art::capsule(c + Vec2(-38, -3) * s, c + Vec2(38, 7) * s, 1.5f * s),
+            art::with_alpha(art::ink::white, 0.9f));
   art::fill(img, art::circle(c, 11 * s), art::radial(c + Vec2(-3, 3) * s, 12 * s, rgb(0xF0F3F8), rgb(0x7C869C)));
   art::fill(img, art::circle(c, 4 * s), rgb(0x4A4258));
   return img;
@@ -240,9 +251,9 @@ void paint_thumbnail(engine::Image& img) {
       const bool mown = (fx > 40 && fx < 140 && fy < 250) || (fx > 140 && fx < 240 && fy < 150);
       img.set(x, y, mown ? short_grass.get(x, y) : tall.get(x, y));
     }
-  Vec2 deck;
-  const Image mower = mower_image(int(140 * s), int(196 * s), deck);
-  const Vec2 at = Vec2(190, 160) * s - deck;
+  const int mower_width = int(140 * s);
+  const Image mower = mower_image(mower_width);
+  const Vec2 at = Vec2(190, 160) * s - mower_deck(mower_width);
   for (int y = 0; y < mower.height; ++y)
     for (int x = 0; x < mower.width; ++x) img.blend(int(at.x) + x, int(at.y) + y, mower.get(x, y));
   const Image blade = blade_image(int(74 * s));

@@ -18,8 +18,10 @@ namespace toys::grass_art {
 [[nodiscard]] art::Image mown_grass_image(int width, int height);
 // The garden under and round the lawn, `lawn` its place in the picture's pixels.
 [[nodiscard]] art::Image garden_image(int width, int height, art::Bounds lawn);
-// The mower from above, front up; its deck's centre at `deck` (pixels).
-[[nodiscard]] art::Image mower_image(int width, int height, art::Vec2& deck);
+// The mower from above, front up, in a picture of width x (width * 1.45);
+// its deck's centre (the blade's axle) in that picture's pixels.
+[[nodiscard]] art::Image mower_image(int width);
+[[nodiscard]] art::Vec2 mower_deck(int width);
 [[nodiscard]] art::Image blade_image(int size);
 [[nodiscard]] art::Image clipping_image(int size);
 

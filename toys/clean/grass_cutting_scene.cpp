@@ -67,7 +67,10 @@ void build_garden(Engine& e) {
   const Vec2 lawn_min = (Vec2(layout::kLawnLeft, layout::kLawnBottom) + kGardenSize * 0.5f) * kGardenPpu;
   const Vec2 lawn_max = (Vec2(layout::kLawnRight, layout::kLawnTop) + kGardenSize * 0.5f) * kGardenPpu;
   auto garden = painted(
-      e, "grass_cutting garden", [=] { return ga::garden_image(int(px.x), int(px.y), {lawn_min, lawn_max}); },
+      e, "grass_cutting garden",
+      [=] {
+        return ga::garden_image(int(px.x), int(px.y), {lawn_min, lawn_max});
+      },
       kGardenPpu);
   sprite_object(e, "Garden", nullptr, garden, Vec3(0, 0, 5), {.order = kGardenOrder});
 }
@@ -79,8 +82,10 @@ struct Lawn {
 Lawn build_lawn(Engine& e) {
   const Vec2 px = lawn_size() * kLawnPpu;
   const int w = int(px.x), h = int(px.y);
-  auto tall = painted(e, "grass_cutting long", [=] { return ga::long_grass_image(w, h); }, kLawnPpu);
-  auto mown = painted(e, "grass_cutting mown", [=] { return ga::mown_grass_image(w, h); }, kLawnPpu);
+  auto tall = painted(
+      e, "grass_cutting long", [=] { return ga::long_grass_image(w, h); }, kLawnPpu);
+  auto mown = painted(
+      e, "grass_cutting mown", [=] { return ga::mown_grass_image(w, h); }, kLawnPpu);
   Object* lawn = e.create("Lawn");
   lawn->transform().set_position(Vec3(lawn_centre(), 0));
   sprite_object(e, "Long Grass", lawn, tall, Vec3(0), {.order = kLongGrassOrder});
@@ -91,17 +96,17 @@ Lawn build_lawn(Engine& e) {
 }
 
 Object* build_mower(Engine& e, GrassCutManager& m) {
-  Vec2 deck;
-  const int w = 200, h = 290;
-  (void)ga::mower_image(w, h, deck);
+  constexpr int w = 200, h = 290;  // mower_image's height for its width
   auto body = painted(
-      e, "grass_cutting mower", [=] { Vec2 d; return ga::mower_image(w, h, d); }, kMowerPpu,
-      deck / Vec2(float(w), float(h)));
-  Object* cutter = &sprite_object(e, "Cutter", nullptr, body, {lawn_centre().x, layout::kMowerStartY, 0},
-                                  {.order = kMowerOrder})
-                        ->object();
-  auto blade_sprite = painted(e, "grass_cutting blade", [] { return ga::blade_image(104); }, kMowerPpu);
-  Object* blade = &sprite_object(e, "Blade", cutter, blade_sprite, {0, 8 / kMowerPpu, 0}, {.order = kBladeOrder})->object();
+      e, "grass_cutting mower", [] { return ga::mower_image(w); }, kMowerPpu,
+      ga::mower_deck(w) / Vec2(float(w), float(h)));
+  Object* cutter =
+      &sprite_object(e, "Cutter", nullptr, body, {lawn_centre().x, layout::kMowerStartY, 0}, {.order = kMowerOrder})
+           ->object();
+  auto blade_sprite = painted(
+      e, "grass_cutting blade", [] { return ga::blade_image(104); }, kMowerPpu);
+  Object* blade =
+      &sprite_object(e, "Blade", cutter, blade_sprite, {0, 8 / kMowerPpu, 0}, {.order = kBladeOrder})->object();
   m.cutter = cutter;
   m.rotator = blade->add_component<BladeSpin>();
 
@@ -171,10 +176,9 @@ void build_grass_cutting(Engine& e) {
 
   Object* canvas = shell::ui::canvas(e, "Grass Canvas", 0);
   const engine::Handle<GrassCutManager> h(m);
-  scene::build_fading_hint(e, canvas,
-                           {.name = "Grass Hint", .text = "hold and drag to mow", .color = engine::rgb(0xFFFFFF),
-                            .at = {0, 420}},
-                           [h] { return h && (h->isDragging || h->lawns > 0); });
+  scene::build_fading_hint(
+      e, canvas, {.name = "Grass Hint", .text = "hold and drag to mow", .color = engine::rgb(0xFFFFFF), .at = {0, 420}},
+      [h] { return h && (h->isDragging || h->lawns > 0); });
 }
 
 shell::CatalogueEntry grass_cutting_entry() {

@@ -91,8 +91,8 @@ void PowerWashManager::ShowJet(bool on) {
     }
 }
 
-engine::Vec3 PowerWashManager::PointerWorld(engine::Vec2 screen) const {
-  return scene::pointer_on_plane(const_cast<PowerWashManager*>(this)->engine(), screen, engine::Vec3(0.0f));
+engine::Vec3 PowerWashManager::PointerWorld(engine::Vec2 screen) {
+  return scene::pointer_on_plane(engine(), screen, engine::Vec3(0.0f));
 }
 
 engine::Vec3 PowerWashManager::GetMouseWorldPosition() {

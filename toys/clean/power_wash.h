@@ -76,8 +76,7 @@ class PowerWashManager : public kit::EraseMaskOwner {
   void Detach();
   // The mask works only under a dragged nozzle over an unfinished surface.
   void GateMask();
-  [[nodiscard]] engine::Vec3 PointerWorld(engine::Vec2 screen) const;
-
+  [[nodiscard]] engine::Vec3 PointerWorld(engine::Vec2 screen);
 };
 
 }  // namespace toys

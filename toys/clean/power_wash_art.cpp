@@ -28,8 +28,8 @@ Color shade(Color c, float k) {
 // A grid of slabs or tiles: the cell of a pixel, its position in the cell and the distance to the cell's edge.
 struct Cell {
   int cx, cy;
-  Vec2 in;       // 0..1 inside the cell
-  float edge;    // pixels to the nearest joint
+  Vec2 in;     // 0..1 inside the cell
+  float edge;  // pixels to the nearest joint
 };
 Cell cell_of(Vec2 p, Vec2 cell, bool brick_offset) {
   int cy = int(std::floor(p.y / cell.y));
@@ -182,17 +182,24 @@ Image backdrop_image(int width, int height) {
       const Vec2 p{float(x), float(y)};
       const float g = art::fbm(p * 0.04f, 3, 21);
       const float blade = art::value_noise(Vec2(p.x * 0.7f, p.y * 0.12f), 23);
-      img.blend(x, y, art::with_alpha(g > 0.5f ? art::ink::white : rgb(0x3E8A45), 0.06f + 0.08f * std::abs(blade - 0.5f)));
+      img.blend(x, y,
+                art::with_alpha(g > 0.5f ? art::ink::white : rgb(0x3E8A45), 0.06f + 0.08f * std::abs(blade - 0.5f)));
     }
   return img;
 }
 
-Image lance_image(int size, Vec2& hit, Vec2& tip) {
+Vec2 lance_hit(int size) {
+  return Vec2(34, 228) * (float(size) / 260.0f);
+}
+
+Vec2 lance_tip(int size) {
+  return Vec2(74, 188) * (float(size) / 260.0f);
+}
+
+Image lance_image(int size) {
   Image img(size, size);
   const float s = float(size) / 260.0f;
   auto P = [s](float x, float y) { return Vec2(x * s, y * s); };
-  hit = P(34, 228);
-  tip = P(74, 188);
   const art::Shape wand = art::capsule(P(80, 182), P(186, 76), 7 * s);
   const art::Shape nozzle = art::capsule(P(70, 192), P(94, 168), 12 * s);
   const art::Shape collar = art::capsule(P(176, 86), P(192, 70), 13 * s);
@@ -217,7 +224,8 @@ Image lance_image(int size, Vec2& hit, Vec2& tip) {
   art::fill(img, trigger, art::linear(P(196, 40), orange.base, P(214, 22), orange.rim));
   art::fill(img, gun, art::linear(P(190, 70), yellow.highlight, P(240, 22), yellow.rim));
   art::inner_rim(img, gun, 5 * s, art::with_alpha(yellow.rim, 0.85f));
-  art::fill(img, art::intersect(gun, art::capsule(P(214, 30), P(250, 66), 6 * s)), art::with_alpha(engine::rgb(0x5B4A3A), 0.45f));
+  art::fill(img, art::intersect(gun, art::capsule(P(214, 30), P(250, 66), 6 * s)),
+            art::with_alpha(engine::rgb(0x5B4A3A), 0.45f));
   art::gloss(img, gun, {0.55f, 0.12f, true});
   return img;
 }
@@ -271,7 +279,8 @@ Image sparkle_image(int size) {
   const float r = float(size) * 0.48f;
   art::fill(img, art::star(c, r, r * 0.16f, 4, 90, r * 0.05f),
             art::radial(c, r, art::with_alpha(art::ink::white, 1), art::with_alpha(rgb(0xBDE8FF), 0.2f)));
-  art::fill(img, art::circle(c, r * 0.22f), art::radial(c, r * 0.22f, art::ink::white, art::with_alpha(art::ink::white, 0.4f)));
+  art::fill(img, art::circle(c, r * 0.22f),
+            art::radial(c, r * 0.22f, art::ink::white, art::with_alpha(art::ink::white, 0.4f)));
   return img;
 }
 
@@ -396,10 +405,9 @@ void paint_thumbnail(engine::Image& img) {
       g.a *= keep;
       img.blend(x, y, g);
     }
-  Vec2 hit, tip;
   const int lance = int(200 * s);
-  const Image rod = lance_image(lance, hit, tip);
-  const Vec2 at = Vec2(200, 190) * s - hit;
+  const Image rod = lance_image(lance);
+  const Vec2 at = Vec2(200, 190) * s - lance_hit(lance);
   for (int y = 0; y < rod.height; ++y)
     for (int x = 0; x < rod.width; ++x) img.blend(int(at.x) + x, int(at.y) + y, rod.get(x, y));
   const Image fan = spray_fan_image(int(70 * s), int(60 * s));

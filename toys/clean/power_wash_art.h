@@ -26,8 +26,11 @@ enum class Surface { patio, deck, tiles, count };
 
 // The garden the surfaces lie in.
 [[nodiscard]] art::Image backdrop_image(int width, int height);
-// The lance, its hit point at `hit` (pixels of the picture, which is size x size).
-[[nodiscard]] art::Image lance_image(int size, art::Vec2& hit, art::Vec2& tip);
+// The lance in a size x size picture; where its jet hits and where it leaves the
+// nozzle, in that picture's pixels.
+[[nodiscard]] art::Image lance_image(int size);
+[[nodiscard]] art::Vec2 lance_hit(int size);
+[[nodiscard]] art::Vec2 lance_tip(int size);
 // The fan of spray from the tip down to the surface (pointing along -y from its top).
 [[nodiscard]] art::Image spray_fan_image(int width, int height);
 [[nodiscard]] art::Image droplet_image(int size);

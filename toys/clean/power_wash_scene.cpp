@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "art/sprites.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "art/sprites.h"
 #include "kit/erase_mask.h"
 #include "kit/loop_voice.h"
 #include "shell/ui_build.h"
@@ -90,7 +90,8 @@ Surface build_surface(Engine& e, PowerWashLooks& looks) {
   art->transform().set_local_scale(Vec3(100, 100, 1));
 
   auto shadow = painted(
-      e, "power_wash shadow", [] { return art::soft_shadow_image(256, 320, 0.34f); }, 256 / (layout::kSurfaceWidth + 1.0f));
+      e, "power_wash shadow", [] { return art::soft_shadow_image(256, 320, 0.34f); },
+      256 / (layout::kSurfaceWidth + 1.0f));
   sprite_object(e, "Surface Shadow", art, shadow, {0.15f, -0.3f, 0}, {.order = kShadowOrder});
   for (int i = 0; i < int(wa::Surface::count); ++i) {
     looks.cleanLooks.push_back(surface_sprite(e, wa::Surface(i), true));
@@ -129,18 +130,16 @@ Object* corner(Engine& e, const char* name, Vec2 at) {
 Object* build_nozzle(Engine& e, PowerWashManager& m, PowerWashLooks& looks) {
   Object* rest = e.create("Nozzle Rest");
   rest->transform().set_position({layout::kNozzleRestX, layout::kNozzleRestY, 0});
-  Vec2 hit, tip;
-  (void)wa::lance_image(kLanceSize, hit, tip);
-  const Vec2 pivot = hit / float(kLanceSize);
+  const Vec2 hit = wa::lance_hit(kLanceSize), tip = wa::lance_tip(kLanceSize);
   auto lance = painted(
-      e, "power_wash lance", [] { Vec2 a, b; return wa::lance_image(kLanceSize, a, b); }, kLancePpu, pivot);
+      e, "power_wash lance", [] { return wa::lance_image(kLanceSize); }, kLancePpu, hit / float(kLanceSize));
   Object* nozzle = &sprite_object(e, "Nozzle", rest, lance, Vec3(m.restLocal), {.order = kLanceOrder})->object();
   const Vec3 to_tip((tip - hit) / kLancePpu, 0);
 
   const auto droplet = painted(e, "power_wash droplet", [] { return wa::droplet_image(24); })->texture;
   // The spray's fan from the tip down to the surface, and the droplets flying along it.
-  auto fan_sprite = painted(
-      e, "power_wash fan", [] { return wa::spray_fan_image(72, 96); }, 96 / glm::length(to_tip), {0.5f, 1});
+  auto fan_sprite =
+      painted(e, "power_wash fan", [] { return wa::spray_fan_image(72, 96); }, 96 / glm::length(to_tip), {0.5f, 1});
   auto* fan = sprite_object(e, "Spray Fan", nozzle, fan_sprite, to_tip, {.order = kFanOrder});
   const float angle = std::atan2(-to_tip.y, -to_tip.x) * 57.29578f + 90;
   fan->transform().set_local_euler_angles({0, 0, angle});
@@ -227,8 +226,9 @@ void build_power_wash(Engine& e) {
 
   Object* canvas = shell::ui::canvas(e, "Power Wash Canvas", 0);
   const engine::Handle<PowerWashManager> h(m);
-  scene::build_fading_hint(e, canvas, {.name = "Power Wash Hint", .text = "hold and drag to wash", .at = {-150, 330}, .box = {620, 70}},
-                           [h] { return h && (h->isDragging || h->washed > 0); });
+  scene::build_fading_hint(
+      e, canvas, {.name = "Power Wash Hint", .text = "hold and drag to wash", .at = {-150, 330}, .box = {620, 70}},
+      [h] { return h && (h->isDragging || h->washed > 0); });
 }
 
 shell::CatalogueEntry power_wash_entry() {

@@ -32,9 +32,7 @@ class CleanScene : public ::testing::Test {
     h.run_frames(1);
   }
 
-  [[nodiscard]] Vec2 screen_of(Vec3 world) {
-    return Vec2(engine::Camera::main(h.engine())->world_to_screen(world));
-  }
+  [[nodiscard]] Vec2 screen_of(Vec3 world) { return Vec2(engine::Camera::main(h.engine())->world_to_screen(world)); }
   [[nodiscard]] Vec3 world_of(Vec2 screen) {
     return engine::Camera::main(h.engine())->screen_to_world(Vec3(screen, 10));
   }

@@ -44,7 +44,8 @@ TEST(FencePaintingProgram, RollingPaintOverTheSectionFinishesItAndTheLineMovesOn
   constexpr int columns = 6, steps = 14;
   for (int c = 0; c < columns; ++c) {
     const float x = -half + 0.75f + (2 * half - 1.5f) * float(c) / float(columns - 1);
-    for (int i = 0; i <= steps; ++i) move(x, c % 2 ? top - (top - bottom) * float(i) / steps : bottom + (top - bottom) * float(i) / steps);
+    for (int i = 0; i <= steps; ++i)
+      move(x, c % 2 ? top - (top - bottom) * float(i) / steps : bottom + (top - bottom) * float(i) / steps);
     if (c == 2) script << "at " << t << " screenshot " << tmp.file("painting.png") << "\n";
   }
   // Across along the rails and the tips, for the last bits.

@@ -39,8 +39,9 @@ TEST(GrassCuttingProgram, MowingTheLawnInRowsFinishesItAndAFreshLawnGrows) {
     for (int i = 0; i <= steps; ++i) {
       const float f = float(r % 2 ? steps - i : i) / float(steps);
       t += 1.0 / 30;
-      script << "at " << t << " move 0 " << 540 + (layout::kLawnLeft - 0.3f + (layout::kLawnRight - layout::kLawnLeft + 0.6f) * f) * 100
-             << " " << y << "\n";
+      script << "at " << t << " move 0 "
+             << 540 + (layout::kLawnLeft - 0.3f + (layout::kLawnRight - layout::kLawnLeft + 0.6f) * f) * 100 << " " << y
+             << "\n";
     }
   }
   for (double s = t * 0.6; s < t + 0.3; s += 0.3) {

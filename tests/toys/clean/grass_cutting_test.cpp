@@ -36,7 +36,8 @@ class GrassCutting : public CleanScene {
       const float y = l::kLawnBottom + 0.6f + (l::kLawnTop - l::kLawnBottom - 1.2f) * float(r) / float(rows - 1);
       for (int i = 0; i <= 60 && mower->lawns == 0; ++i) {
         const float t = float(i) / 60.0f;
-        const float x = r % 2 ? l::kLawnRight - (l::kLawnRight - l::kLawnLeft) * t : l::kLawnLeft + (l::kLawnRight - l::kLawnLeft) * t;
+        const float x = r % 2 ? l::kLawnRight - (l::kLawnRight - l::kLawnLeft) * t
+                              : l::kLawnLeft + (l::kLawnRight - l::kLawnLeft) * t;
         h.touch_move(0, screen_of({x, y, 0}));
         h.run_frames(1);
       }

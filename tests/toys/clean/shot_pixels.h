@@ -16,13 +16,16 @@ struct Rgb {
 
 class ShotPixels {
  public:
-  explicit ShotPixels(const std::string& path) { pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels_, 3)); }
+  explicit ShotPixels(const std::string& path) {
+    pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels_, 3));
+  }
   [[nodiscard]] bool loaded() const { return pixels_ != nullptr; }
 
   // The share (0..1) of the pixels in [x0, x1) x [y0, y1) (reference pixels) for which `match` holds.
   [[nodiscard]] double share(float x0, float y0, float x1, float y1, const std::function<bool(Rgb)>& match) const {
     if (!pixels_) return -1;
-    const int px0 = std::clamp(int(x0 / 1080 * float(width_)), 0, width_), px1 = std::clamp(int(x1 / 1080 * float(width_)), 0, width_);
+    const int px0 = std::clamp(int(x0 / 1080 * float(width_)), 0, width_),
+              px1 = std::clamp(int(x1 / 1080 * float(width_)), 0, width_);
     const int py0 = std::clamp(int((1920 - y1) / 1920 * float(height_)), 0, height_);
     const int py1 = std::clamp(int((1920 - y0) / 1920 * float(height_)), 0, height_);
     long n = 0, hit = 0;
