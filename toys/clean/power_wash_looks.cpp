@@ -41,8 +41,7 @@ void PowerWashLooks::NextLook() {
   kit::EraseMask* mask = m ? m->PowerInts.get() : nullptr;
   if (!pic || !mask) return;
   pic->sprite = cleanLooks[size_t(look)];
-  mask->ResetRenderTexture();
-  mask->ClearInstantly();
+  mask->ResetRenderTexture();  // takes the new picture, clear
 }
 
 void PowerWashLooks::Play(const engine::ClipPtr& clip) {

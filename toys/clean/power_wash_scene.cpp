@@ -35,12 +35,12 @@ using engine::Vec3;
 using scene::painted;
 using scene::sprite_object;
 
-constexpr float kSurfacePpu = 50;  // 470 x 570 pixels
+constexpr float kSurfacePpu = 40;  // 376 x 456 pixels
 constexpr int kLanceSize = 260;
 constexpr float kLancePpu = 72;  // 3.6 units across
 constexpr float kHalfHeight = 9.6f, kFitHalfWidth = 5.4f;
 // The jet's washed spot, in surface pixels.
-constexpr int kBrushDiameter = 72;
+constexpr int kBrushDiameter = 52;
 
 // Draw order, back to front.
 constexpr int kBackdropOrder = -20;
@@ -108,7 +108,6 @@ kit::EraseMask* build_mask(engine::SpriteRenderer& picture, Object& nozzle, Powe
   auto* mask = o.add_component<kit::EraseMask>();
   mask->Surface = &o.transform();
   mask->Eraser = kit::EraseBrush::soft_round(kBrushDiameter, 0.6f);
-  mask->RenderTextureQuality = kit::Quality::Medium;  // a fast nozzle stamps long lines
   mask->isPowerWash = true;
   mask->PowerWashManager = &owner;
   mask->roller = &nozzle;

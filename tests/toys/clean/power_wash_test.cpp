@@ -98,8 +98,7 @@ TEST_F(PowerWash, JetRunsWhileHeldAndWashesUnderTheNozzle) {
   // The nozzle's spot is washed, not the finger's.
   const auto at = mask->screen_to_picture(screen_of(nozzle()));
   ASSERT_TRUE(at.has_value());
-  const int d = 2;  // the mask is at half the picture's resolution
-  EXPECT_EQ(mask->coverage(int(at->x) / d, int(at->y) / d), 255);
+  EXPECT_EQ(mask->coverage(int(at->x), int(at->y)), 255);
   lift(on_surface(0.5f, 0.3f));
   EXPECT_FALSE(jet_shown());
   EXPECT_FALSE(machine_on());
