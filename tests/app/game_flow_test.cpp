@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -34,10 +33,10 @@ class GameFlow : public ::testing::Test {
 // Reference-space spots (origin bottom left) of the menu's first tile, the
 // press button, and the overlay's home button.
 constexpr const char* kScript =
-    "at 4 tap 280 1240\n"      // the press tile, once the menu is up
-    "at 5 down 0 540 260\n"    // hold the press button...
-    "at 13 up 0 540 260\n"     // ...until the ball is flat
-    "at 14 tap 130 1776\n";    // home (the next-toy button showed at 5 s into the toy)
+    "at 4 tap 280 1240\n"    // the press tile, once the menu is up
+    "at 5 down 0 540 260\n"  // hold the press button...
+    "at 13 up 0 540 260\n"   // ...until the ball is flat
+    "at 14 tap 130 1776\n";  // home (the next-toy button showed at 5 s into the toy)
 
 TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   write_file(tmp_.file("s.txt"), kScript);
@@ -95,9 +94,9 @@ TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
     }
     const std::string run_name = "run" + std::to_string(first);
     write_file(tmp_.file(run_name + ".txt"), script.str());
-    const AppResult r = run({"--headless", "--data-dir", (tmp_.path() / run_name).string(), "--script",
-                             tmp_.file(run_name + ".txt"), "--seconds", std::to_string(t), "--trace",
-                             tmp_.file(run_name + ".jsonl"), "--ads", "off"});
+    const AppResult r =
+        run({"--headless", "--data-dir", (tmp_.path() / run_name).string(), "--script", tmp_.file(run_name + ".txt"),
+             "--seconds", std::to_string(t), "--trace", tmp_.file(run_name + ".jsonl"), "--ads", "off"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> want = {"Splash", "MainMenu"};
     for (size_t i = first; i < end; ++i) want.insert(want.end(), {toys[i], "MainMenu"});

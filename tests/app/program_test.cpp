@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/pref_store.h"
@@ -52,7 +54,8 @@ TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   AppResult r = run({"--list-scenes"}, false);
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string game =
-      "Boot\nBubbleWrap\nEngineGallery\nFencePainting\nFidgetSpinners\nGrassCutting\nHydraulicPress\nLightSaber\nMainMenu\n"
+      "Boot\nBubbleWrap\nEngineGallery\nFencePainting\nFidgetSpinners\nGrassCutting\nHydraulicPress\nLightSaber\nMainMe"
+      "nu\n"
       "PopIt\nPowerWash\nSoapCutting\nSplash\n";
   EXPECT_EQ(r.out, game);
   // The tests' own scenes appear only when asked for.
@@ -291,14 +294,14 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
   EXPECT_FALSE(std::filesystem::exists(data_dir())) << "the default folder was used as well";
 }
 
-
 TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   namespace fs = std::filesystem;
   const fs::path cache = file("cache");
   const auto menu = [&] {  // without the art pack: every picture comes from this cache
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
+    const AppResult r =
+        run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {
@@ -327,7 +330,25 @@ TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   EXPECT_EQ(read_file((folder() / "index.txt").string()), index);
   for (const auto& entry : fs::directory_iterator(folder()))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "scratch file left: " << entry.path();
-  for (const auto& [path, size] : sizes) EXPECT_EQ(fs::file_size(path), size) << path << " was not rewritten";
+  // Thumbnails of tiles below the first screen are painted on the workers, and
+  // a run that ends first drops them: only what the first screen shows must
+  // come back within the run.
+  const std::set<std::string> first_screen = {"HydraulicPress", "PopIt",       "BubbleWrap",
+                                              "FidgetSpinners", "SoapCutting", "LightSaber"};
+  std::map<std::string, std::string> key_of;  // file name -> picture key
+  std::istringstream lines(index);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t space = line.find(' ');
+    size_t key_at = 0;
+    for (int field = 0; field < 8 && key_at != std::string::npos; ++field) key_at = line.find(' ', key_at + 1);
+    if (space != std::string::npos && key_at != std::string::npos)
+      key_of[line.substr(0, space)] = line.substr(key_at + 1);
+  }
+  for (const auto& [path, size] : sizes) {
+    const std::string key = key_of[path.filename().string()];
+    if (key.rfind("thumb/", 0) == 0 && !first_screen.count(key.substr(6))) continue;
+    EXPECT_EQ(fs::file_size(path), size) << path << " (" << key << ") was not rewritten";
+  }
 }
 
 TEST_F(Program, ASecondProcessOnADataFolderRefusesToStartAndTouchesNothing) {

@@ -95,7 +95,8 @@ TEST_P(Thumbnail, CoversTheTileWithAPictureOfTheToy) {
   entry.paint_thumbnail(img);
   const int area = img.width * img.height;
 
-  EXPECT_EQ(count_pixels(img, [](engine::Color c) { return c.a > 0.99f; }), area) << "the picture covers the whole tile";
+  EXPECT_EQ(count_pixels(img, [](engine::Color c) { return c.a > 0.99f; }), area)
+      << "the picture covers the whole tile";
   EXPECT_EQ(count_pixels(img, [](engine::Color c) { return c.r + c.g + c.b <= 0.05f; }), 0) << "no pure black";
   const engine::Color corner = img.get(0, 0);
   const int drawn = count_pixels(img, [&](engine::Color c) {
