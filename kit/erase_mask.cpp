@@ -1,6 +1,7 @@
 #include "kit/erase_mask.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -67,7 +68,8 @@ EraseBrushPtr EraseBrush::from_image(const engine::Image& img) {
   b->alpha.assign(size_t(b->width) * size_t(b->height), 0);
   for (int y = 0; y < img.height; ++y)
     for (int x = 0; x < img.width; ++x)
-      b->alpha[size_t(y) * size_t(b->width) + size_t(x)] = img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3];
+      b->alpha[size_t(y) * size_t(b->width) + size_t(x)] =
+          img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4 + 3];
   return b;
 }
 
@@ -148,6 +150,8 @@ bool EraseMask::Prepare() {
   mask_w_ = std::max(1, image_size_.x / divisor_);
   mask_h_ = std::max(1, image_size_.y / divisor_);
   cov_.assign(size_t(mask_w_) * size_t(mask_h_), 0);
+  dirty_rows_.assign(size_t(mask_h_), glm::ivec2(0));
+  dirty_x0_ = dirty_x1_ = 0;
   sum_ = 0;
 
   if (art_tex) {
@@ -208,8 +212,12 @@ void EraseMask::set_all(uint8_t v) {
   grow_dirty(0, 0, mask_w_, mask_h_);
 }
 
-void EraseMask::FillInstantly() { set_all(255); }
-void EraseMask::ClearInstantly() { set_all(0); }
+void EraseMask::FillInstantly() {
+  set_all(255);
+}
+void EraseMask::ClearInstantly() {
+  set_all(0);
+}
 
 void EraseMask::Clear() {
   clear_pending_ = true;
@@ -230,6 +238,16 @@ void EraseMask::ResetRenderTexture() {
 }
 
 void EraseMask::grow_dirty(int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y) grow_dirty_row(y, x0, x1);
+}
+
+void EraseMask::grow_dirty_row(int y, int x0, int x1) {
+  glm::ivec2& r = dirty_rows_[size_t(y)];
+  r = r.x >= r.y ? glm::ivec2(x0, x1) : glm::ivec2(std::min(r.x, x0), std::max(r.y, x1));
+  grow_dirty_box(x0, y, x1, y + 1);
+}
+
+void EraseMask::grow_dirty_box(int x0, int y0, int x1, int y1) {
   if (dirty_x1_ <= dirty_x0_) {
     dirty_x0_ = x0, dirty_y0_ = y0, dirty_x1_ = x1, dirty_y1_ = y1;
     return;
@@ -249,45 +267,106 @@ void EraseMask::fit_brush() {
   const float h = float(b.height) * std::abs(BrushScale.y) / float(image_size_.y) * float(mask_h_);
   fitted_w_ = std::max(1, int(std::lround(w)));
   fitted_h_ = std::max(1, int(std::lround(h)));
-  fitted_.resize(size_t(fitted_w_) * size_t(fitted_h_));
+  // Rows padded with zeros on both sides, so a batch of stamps may run in
+  // whole 16-texel steps past each brush's own texels without changing anything.
+  fitted_stride_ = kBrushPad + fitted_w_ + kBrushPad;
+  fitted_.assign(size_t(fitted_stride_) * size_t(fitted_h_), 0);
   for (int y = 0; y < fitted_h_; ++y) {
     const int sy = std::min(b.height - 1, int((float(y) + 0.5f) * float(b.height) / float(fitted_h_)));
     for (int x = 0; x < fitted_w_; ++x) {
       const int sx = std::min(b.width - 1, int((float(x) + 0.5f) * float(b.width) / float(fitted_w_)));
-      fitted_[size_t(y) * size_t(fitted_w_) + size_t(x)] = b.alpha[size_t(sy) * size_t(b.width) + size_t(sx)];
+      fitted_[size_t(y) * size_t(fitted_stride_) + size_t(kBrushPad + x)] =
+          b.alpha[size_t(sy) * size_t(b.width) + size_t(sx)];
     }
   }
+  // A round brush leaves its corners empty: stamps skip them.
+  fitted_spans_.assign(size_t(fitted_h_), glm::ivec2(0));
+  for (int y = 0; y < fitted_h_; ++y) {
+    const uint8_t* row = &fitted_[size_t(y) * size_t(fitted_stride_) + size_t(kBrushPad)];
+    int l = 0, r = fitted_w_;
+    while (l < r && row[l] == 0) ++l;
+    while (r > l && row[r - 1] == 0) --r;
+    fitted_spans_[size_t(y)] = {l, r};
+  }
+}
+
+glm::ivec2 EraseMask::stamp_corner(glm::vec2 position) const {
+  const float cx = position.x / float(image_size_.x) * float(mask_w_);
+  const float cy = position.y / float(image_size_.y) * float(mask_h_);
+  return {int(std::lround(cx - float(fitted_w_) * 0.5f)), int(std::lround(cy - float(fitted_h_) * 0.5f))};
 }
 
 void EraseMask::ScratchHole(glm::vec2 position) {
   if (!Prepare()) return;
   fit_brush();
-  const float cx = position.x / float(image_size_.x) * float(mask_w_);
-  const float cy = position.y / float(image_size_.y) * float(mask_h_);
-  const int x0 = int(std::lround(cx - float(fitted_w_) * 0.5f));
-  const int y0 = int(std::lround(cy - float(fitted_h_) * 0.5f));
-  const int x1 = x0 + fitted_w_, y1 = y0 + fitted_h_;
-  // A stamp that misses the picture draws nothing and is no change.
-  if (x1 <= 0 || y1 <= 0 || x0 >= mask_w_ || y0 >= mask_h_) return;
-  const int cx0 = std::max(0, x0), cy0 = std::max(0, y0);
-  const int cx1 = std::min(mask_w_, x1), cy1 = std::min(mask_h_, y1);
-  const bool add = mode_ == ScratchMode::Erase;
-  int64_t delta = 0;
-  for (int y = cy0; y < cy1; ++y) {
-    uint8_t* row = &cov_[size_t(y) * size_t(mask_w_) + size_t(cx0)];
-    const uint8_t* brush = &fitted_[size_t(y - y0) * size_t(fitted_w_) + size_t(cx0 - x0)];
-    const uint8_t* weight = counted_.empty() ? nullptr : &counted_[size_t(y) * size_t(mask_w_) + size_t(cx0)];
-    delta += stamp_row(row, brush, weight, cx1 - cx0, add);
-  }
-  sum_ = uint64_t(int64_t(sum_) + delta);
-  changed_ = true;
-  grow_dirty(cx0, cy0, cx1, cy1);
+  const glm::ivec2 corner = stamp_corner(position);
+  stamp_batch(&corner, 1);
 }
 
 void EraseMask::ScratchLine(glm::vec2 start, glm::vec2 end) {
   if (!Prepare()) return;
+  fit_brush();
   const int n = int(glm::length(end - start)) / divisor_;
-  for (int i = 0; i < n; ++i) ScratchHole(start + (end - start) * (float(i) / float(n)));
+  // Neighbouring stamps are laid down together, a batch at a time, so each
+  // coverage row they share is read and written once for all of them.
+  glm::ivec2 batch[kBatch];
+  int count = 0, lo = 0, hi = 0;
+  for (int i = 0; i < n; ++i) {
+    const glm::ivec2 c = stamp_corner(start + (end - start) * (float(i) / float(n)));
+    if (count > 0 && (count == kBatch || std::max(hi, c.x) - std::min(lo, c.x) > kBatchSpread)) {
+      stamp_batch(batch, count);
+      count = 0;
+    }
+    if (count == 0) lo = hi = c.x;
+    lo = std::min(lo, c.x), hi = std::max(hi, c.x);
+    batch[count++] = c;
+  }
+  if (count > 0) stamp_batch(batch, count);
+}
+
+void EraseMask::stamp_batch(const glm::ivec2* corners, int count) {
+  // Stamps that miss the picture draw nothing and are no change.
+  glm::ivec2 kept[kBatch];
+  int k = 0;
+  int ux0 = INT32_MAX, uy0 = INT32_MAX, ux1 = INT32_MIN, uy1 = INT32_MIN;
+  for (int i = 0; i < count; ++i) {
+    const glm::ivec2 c = corners[i];
+    if (c.x + fitted_w_ <= 0 || c.y + fitted_h_ <= 0 || c.x >= mask_w_ || c.y >= mask_h_) continue;
+    kept[k++] = c;
+    ux0 = std::min(ux0, c.x), uy0 = std::min(uy0, c.y);
+    ux1 = std::max(ux1, c.x + fitted_w_), uy1 = std::max(uy1, c.y + fitted_h_);
+  }
+  if (k == 0) return;
+  const int ry0 = std::max(0, uy0), ry1 = std::min(mask_h_, uy1);
+  const bool add = mode_ == ScratchMode::Erase;
+  const uint8_t* rows[kBatch];
+  int64_t delta = 0;
+  for (int y = ry0; y < ry1; ++y) {
+    // The stamps that reach this row, and the texels they cover together.
+    int m = 0, sx0 = INT32_MAX, sx1 = INT32_MIN;
+    for (int i = 0; i < k; ++i) {
+      const int r = y - kept[i].y;
+      if (r < 0 || r >= fitted_h_) continue;
+      const glm::ivec2 span = fitted_spans_[size_t(r)];
+      if (span.y <= span.x) continue;
+      sx0 = std::min(sx0, kept[i].x + span.x), sx1 = std::max(sx1, kept[i].x + span.y);
+      // Brush row r, addressed by mask x: rows are padded on both sides.
+      rows[m++] = &fitted_[size_t(r) * size_t(fitted_stride_) + size_t(kBrushPad)] - kept[i].x;
+    }
+    sx0 = std::max(0, sx0), sx1 = std::min(mask_w_, sx1);
+    if (m == 0 || sx1 <= sx0) continue;
+    // Whole 16-texel steps where the row allows: the brush's padding adds nothing.
+    const int whole = (sx1 - sx0 + 15) & ~15;
+    const int n = sx0 + whole <= mask_w_ ? whole : sx1 - sx0;
+    const size_t at = size_t(y) * size_t(mask_w_);
+    const uint8_t* weight = counted_.empty() ? nullptr : &counted_[at];
+    delta += stamp_rows(&cov_[at], rows, m, weight, sx0, sx0 + n, add);
+    glm::ivec2& d = dirty_rows_[size_t(y)];
+    d = d.x >= d.y ? glm::ivec2(sx0, sx1) : glm::ivec2(std::min(d.x, sx0), std::max(d.y, sx1));
+  }
+  grow_dirty_box(std::max(0, ux0), ry0, std::min(mask_w_, ux1), ry1);
+  sum_ = uint64_t(int64_t(sum_) + delta);
+  changed_ = true;
 }
 
 std::optional<glm::vec2> EraseMask::screen_to_picture(glm::vec2 screen) const {
@@ -421,28 +500,37 @@ void EraseMask::Upload() {
   if (clear_pending_) return;  // shown once cleared
   const int mx0 = dirty_x0_, my0 = dirty_y0_, mx1 = dirty_x1_, my1 = dirty_y1_;
   dirty_x0_ = dirty_x1_ = 0;
-  if (!shown_ || art_.empty()) return;
+  if (!shown_ || art_.empty()) {
+    for (int y = my0; y < my1; ++y) dirty_rows_[size_t(y)] = glm::ivec2(0);
+    return;
+  }
   const int aw = art_.width, ah = art_.height;
-  // The dirty mask texels as art pixels (the art may be larger or smaller).
-  const int ax0 = int(int64_t(mx0) * aw / mask_w_), ay0 = int(int64_t(my0) * ah / mask_h_);
-  const int ax1 = std::min(aw, int((int64_t(mx1) * aw + mask_w_ - 1) / mask_w_));
+  // The dirty mask texels as art pixels (the art may be larger or smaller),
+  // row by row: a diagonal swipe changes a band, not its bounding box.
+  const auto to_art_x0 = [&](int mx) { return int(int64_t(mx) * aw / mask_w_); };
+  const auto to_art_x1 = [&](int mx) { return std::min(aw, int((int64_t(mx) * aw + mask_w_ - 1) / mask_w_)); };
+  const int ay0 = int(int64_t(my0) * ah / mask_h_);
   const int ay1 = std::min(ah, int((int64_t(my1) * ah + mask_h_ - 1) / mask_h_));
   engine::Image& out = shown_->pixels();
-  const bool same = aw == mask_w_;
+  const bool same = aw == mask_w_ && ah == mask_h_;
   for (int y = ay0; y < ay1; ++y) {
     const int my = std::min(mask_h_ - 1, int(int64_t(y) * mask_h_ / ah));
+    const glm::ivec2 span = dirty_rows_[size_t(my)];
+    if (span.x >= span.y) continue;
     const uint8_t* cov = &cov_[size_t(my) * size_t(mask_w_)];
     const size_t base = size_t(y) * size_t(aw) * 4;
     if (same) {
-      composite_row_same(&out.rgba[base], &art_.rgba[base], cov, ax0, ax1);
+      composite_row_same(&out.rgba[base], &art_.rgba[base], cov, span.x, span.y);
     } else {
-      for (int x = ax0; x < ax1; ++x) {
+      for (int x = to_art_x0(span.x), x1 = to_art_x1(span.y); x < x1; ++x) {
         const int mx = std::min(mask_w_ - 1, int(int64_t(x) * mask_w_ / aw));
         const size_t i = base + size_t(x) * 4 + 3;
         out.rgba[i] = mul255(art_.rgba[i], cov[mx]);
       }
     }
   }
+  for (int y = my0; y < my1; ++y) dirty_rows_[size_t(y)] = glm::ivec2(0);
+  const int ax0 = to_art_x0(mx0), ax1 = to_art_x1(mx1);
   shown_->touch(ax0, ay0, ax1 - ax0, ay1 - ay0);
   shown_->apply();
 }

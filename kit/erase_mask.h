@@ -39,7 +39,9 @@ namespace kit {
 
 // Integer divisor of the mask's resolution.
 enum class Quality : uint8_t { Low, Medium, High };
-[[nodiscard]] constexpr int quality_divisor(Quality q) { return q == Quality::Low ? 4 : q == Quality::Medium ? 2 : 1; }
+[[nodiscard]] constexpr int quality_divisor(Quality q) {
+  return q == Quality::Low ? 4 : q == Quality::Medium ? 2 : 1;
+}
 
 // Erase: the brush raises coverage; Restore: it lowers it.
 enum class ScratchMode : uint8_t { Erase = 0, Restore = 1 };
@@ -97,9 +99,9 @@ class EraseMask final : public engine::Cloneable<EraseMask> {
   [[nodiscard]] ScratchMode Mode() const { return mode_; }
   void SetMode(ScratchMode m) { mode_ = m; }
 
-  void FillInstantly();   // coverage 255 everywhere
-  void ClearInstantly();  // coverage 0 everywhere
-  void Clear();           // clears at the next frame
+  void FillInstantly();       // coverage 255 everywhere
+  void ClearInstantly();      // coverage 0 everywhere
+  void Clear();               // clears at the next frame
   void ResetRenderTexture();  // rebuilds the mask from the picture, then clears at the next frame
   // Stamp the brush at a picture position (pixels from the lower-left corner),
   // or along a segment (the start stamped, the end not).
@@ -146,14 +148,22 @@ class EraseMask final : public engine::Cloneable<EraseMask> {
   [[nodiscard]] std::optional<glm::vec2> tool_screen_point() const;
   [[nodiscard]] bool owner_done(const engine::Handle<EraseMaskOwner>& owner) const;
   void fit_brush();
+  [[nodiscard]] glm::ivec2 stamp_corner(glm::vec2 position) const;
+  // Stamps laid down together: their lower-left corners in mask texels.
+  void stamp_batch(const glm::ivec2* corners, int count);
+  static constexpr int kBatch = 16;
+  static constexpr int kBatchSpread = 32;  // texels between a batch's leftmost and rightmost stamp
+  static constexpr int kBrushPad = 64;     // zeros each side of a brush row: more than spread + 16
   void set_all(uint8_t v);
   void grow_dirty(int x0, int y0, int x1, int y1);
+  void grow_dirty_row(int y, int x0, int x1);
+  void grow_dirty_box(int x0, int y0, int x1, int y1);
 
   ScratchMode mode_ = ScratchMode::Erase;
   bool ready_ = false, failed_ = false, started_ = false;
   bool clear_pending_ = true;  // the first frame clears the mask
   bool changed_ = false;
-  bool overlay_ = false;       // a UI image on a screen-space overlay canvas
+  bool overlay_ = false;  // a UI image on a screen-space overlay canvas
   // Picture geometry: pixel size and the local rectangle it covers.
   glm::ivec2 image_size_{0};
   engine::Rect local_rect_;
@@ -165,7 +175,8 @@ class EraseMask final : public engine::Cloneable<EraseMask> {
   uint64_t counted_n_ = 0;
   // The brush resampled to mask texels, for the scale and divisor it was made at.
   std::vector<uint8_t> fitted_;
-  int fitted_w_ = 0, fitted_h_ = 0;
+  std::vector<glm::ivec2> fitted_spans_;  // per brush row: its non-zero texels, half-open
+  int fitted_w_ = 0, fitted_h_ = 0, fitted_stride_ = 0;
   const EraseBrush* fitted_of_ = nullptr;
   glm::vec2 fitted_scale_{0.0f};
   int fitted_divisor_ = 0;
@@ -173,6 +184,7 @@ class EraseMask final : public engine::Cloneable<EraseMask> {
   engine::Image art_;
   engine::TexturePtr shown_;
   int dirty_x0_ = 0, dirty_y0_ = 0, dirty_x1_ = 0, dirty_y1_ = 0;  // mask texels, empty when x1 <= x0
+  std::vector<glm::ivec2> dirty_rows_;  // per mask row: the changed texels, half-open (empty: x >= y)
   // Slot 0 of the stroke input.
   glm::vec2 newest_{0.0f}, previous_{0.0f};
   bool running_ = false;

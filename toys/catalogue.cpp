@@ -12,6 +12,8 @@
   X(fidget_spinners)    \
   X(soap_cutting)       \
   X(light_saber)        \
+  X(mirror_cleaning)    \
+  X(carpet_cleaning)    \
   X(power_wash)         \
   X(grass_cutting)      \
   X(fence_painting)

@@ -5,11 +5,14 @@
 // the frame's stamping and upload.
 //   BM_Swipe: stamping and compositing (what every renderer pays).
 //   BM_SwipeUploadedGL: the same plus the frame drawn through OpenGL on an
-//   offscreen context, which sends the dirty rectangle to the GPU.
+//   offscreen context, which sends the dirty rectangle to the GPU; swipe:0
+//   is that frame without a swipe, so the difference is the swipe's cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -85,10 +88,20 @@ void BM_Swipe(benchmark::State& state) {
   for (auto _ : state) s.swipe(i++);
   state.counters["progress"] = double(s.mask->progress());
 }
-BENCHMARK(BM_Swipe)->ArgName("restore")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+BENCHMARK(BM_Swipe)
+    ->ArgName("restore")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 
+// Argument: whether the frame has a swipe (0 is the frame alone, to take off).
 void BM_SwipeUploadedGL(benchmark::State& state) {
   SwipeScene s(true, kit::ScratchMode::Restore);
+  const bool swiping = state.range(0) != 0;
   Graphics& g = s.e.service<Graphics>();
   if (!g.draws_pixels()) {
     state.SkipWithError("no OpenGL context");
@@ -96,12 +109,12 @@ void BM_SwipeUploadedGL(benchmark::State& state) {
   }
   int i = 0;
   for (auto _ : state) {
-    s.swipe(i++);
+    if (swiping) s.swipe(i++);
     g.render();
   }
   g.backend().finish();
 }
-BENCHMARK(BM_SwipeUploadedGL)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SwipeUploadedGL)->ArgName("swipe")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 

@@ -53,54 +53,69 @@ TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   EXPECT_EQ(json::parse(dump.out).value("IsMainMenu", 0), 1) << dump.out;
 }
 
-// A tile of the menu's grid (two columns, rows 590 apart): where to tap it, and
-// whether the grid must be scrolled to its end first to bring it on screen.
+// A tile of the menu's grid (two columns, rows 590 apart, the first row at
+// 1240): where to tap it, and how many slow one-row drags bring it on screen
+// first (the grid stops at its end, where its last row sits at 490).
 struct TileSpot {
-  bool scrolled;
+  int drags;
   int x, y;
 };
 
-TileSpot tile_spot(size_t index, size_t tiles) {
+TileSpot tile_spot(size_t index, size_t count) {
   const int x = index % 2 == 0 ? 280 : 800;
-  const int row = int(index / 2), last_row = int((tiles - 1) / 2);
-  if (row < 2) return {false, x, 1240 - row * 590};
-  // Scrolled to the end, the grid's last row sits at 490; a row under the
-  // title bar is tapped on its lower part, which shows below it.
-  return {true, x, std::min(490 + (last_row - row) * 590, 1480)};
+  const int row = int(index / 2), last_row = int((count - 1) / 2);
+  if (row < 2) return {0, x, 1240 - row * 590};
+  // Each drag lifts the grid by a row, until it reaches its end.
+  const int drags = std::min(row - 1, last_row - 1);
+  const int lift = std::min(drags * 590, last_row * 590 - 750);
+  return {drags, x, 1240 - row * 590 + lift};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt",      "BubbleWrap", "FidgetSpinners", "SoapCutting",
-                                         "LightSaber", "PowerWash",  "GrassCutting",   "FencePainting"};
-  const size_t tiles = toys.size() + 1;
-  // A few toys a run, each run on a first start of its own, so that no run
-  // lasts into the first interstitial pause (and its rate-us prompt).
+  const std::vector<std::string> toys = {"PopIt",        "BubbleWrap",     "FidgetSpinners", "SoapCutting",
+                                         "LightSaber",   "MirrorCleaning", "CarpetCleaning", "PowerWash",
+                                         "GrassCutting", "FencePainting"};
+  // A few toys a run, each run a first start of its own: a long visit would
+  // meet the rate-us prompt that comes with the first pause of a run.
   constexpr size_t per_run = 3;
   for (size_t first = 0; first < toys.size(); first += per_run) {
-    const size_t end = std::min(first + per_run, toys.size());
+    SCOPED_TRACE(toys[first]);
+    const std::string run_dir = tmp_.file("run" + std::to_string(first));
+    const std::string trace = tmp_.file("t" + std::to_string(first) + ".jsonl");
     std::ostringstream script;
     double t = 3.5;
+    const size_t end = std::min(toys.size(), first + per_run);
     for (size_t i = first; i < end; ++i) {
-      const TileSpot spot = tile_spot(i + 1, tiles);
-      if (spot.scrolled) {
-        // Swipes enough to reach the grid's end, whatever its length.
-        for (int swipe = 0; swipe < 3; ++swipe, t += 0.6) script << "at " << t << " drag 540 700 540 1400 0.4\n";
-        t += 2.5;
+      const TileSpot spot = tile_spot(i + 1, toys.size() + 1);
+      if (spot.drags > 0) {
+        // The menu keeps its place between visits: two flings back to the
+        // top, then drags that lift the grid a row each and leave it there.
+        script << "at " << t << " drag 540 1400 540 700 0.4\n";
+        script << "at " << t + 0.7 << " drag 540 1400 540 700 0.4\n";
+        t += 2.2;
+        for (int d = 0; d < spot.drags; ++d) {
+          // Held still before the lift, so the grid does not glide on.
+          script << "at " << t << " down 0 540 500\n";
+          for (int step = 1; step <= 10; ++step)
+            script << "at " << t + 0.06 * step << " move 0 540 " << 500 + 59 * step << "\n";
+          script << "at " << t + 1.2 << " up 0 540 1090\n";
+          t += 1.5;
+        }
+        t += 0.5;
       }
       script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
       script << "at " << t + 3 << " tap 130 1776\n";  // home
       t += 5.5;
     }
-    const std::string run_name = "run" + std::to_string(first);
-    write_file(tmp_.file(run_name + ".txt"), script.str());
-    const AppResult r =
-        run({"--headless", "--data-dir", (tmp_.path() / run_name).string(), "--script", tmp_.file(run_name + ".txt"),
-             "--seconds", std::to_string(t), "--trace", tmp_.file(run_name + ".jsonl"), "--ads", "off"});
+    write_file(tmp_.file("s.txt"), script.str());
+    const AppResult r = run_app({"--headless", "--data-dir", run_dir, "--script", tmp_.file("s.txt"), "--seconds",
+                                 std::to_string(t), "--trace", trace, "--ads", "off"},
+                                AppEnv{run_dir, false, false});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> want = {"Splash", "MainMenu"};
     for (size_t i = first; i < end; ++i) want.insert(want.end(), {toys[i], "MainMenu"});
-    EXPECT_EQ(scenes_of(read_file(tmp_.file(run_name + ".jsonl"))), want) << r.err;
+    EXPECT_EQ(scenes_of(read_file(trace)), want) << r.err;
   }
 }
 

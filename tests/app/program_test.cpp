@@ -54,15 +54,15 @@ TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   AppResult r = run({"--list-scenes"}, false);
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string game =
-      "Boot\nBubbleWrap\nEngineGallery\nFencePainting\nFidgetSpinners\nGrassCutting\nHydraulicPress\nLightSaber\nMainMe"
-      "nu\n"
-      "PopIt\nPowerWash\nSoapCutting\nSplash\n";
+      "Boot\nBubbleWrap\nCarpetCleaning\nEngineGallery\nFencePainting\nFidgetSpinners\nGrassCutting\n"
+      "HydraulicPress\nLightSaber\nMainMenu\nMirrorCleaning\nPopIt\nPowerWash\nSoapCutting\nSplash\n";
   EXPECT_EQ(r.out, game);
   // The tests' own scenes appear only when asked for.
   r = run({"--list-scenes"});
   EXPECT_EQ(r.out,
-            "Boot\nBubbleWrap\nEngineGallery\nFencePainting\nFidgetSpinners\nGrassCutting\nHop\nHydraulicPress\n"
-            "LightSaber\nLockedProbe\nMainMenu\nPixelCheck\nPopIt\nPowerWash\nProbe\nSoapCutting\nSplash\nSwatch\n");
+            "Boot\nBubbleWrap\nCarpetCleaning\nEngineGallery\nFencePainting\nFidgetSpinners\nGrassCutting\nHop\n"
+            "HydraulicPress\nLightSaber\nLockedProbe\nMainMenu\nMirrorCleaning\nPixelCheck\nPopIt\nPowerWash\nProbe\n"
+            "SoapCutting\nSplash\nSwatch\n");
 }
 
 TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {

@@ -1,5 +1,7 @@
 // The erase mask: both modes, the quality divisors, the tool-follow modes,
 // the progress reports, and the input, geometry and set-up faults.
+#include "kit/erase_mask.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
-#include "kit/erase_mask.h"
 #include "kit/erase_mask_setup.h"
 
 using namespace engine;
