@@ -105,6 +105,11 @@ TEST_F(FencePainting, RollerRollsAndSoundsOnlyOnTheFenceWithTheFingerDown) {
   EXPECT_TRUE(rolling_sound());
   EXPECT_TRUE(spinning());
   EXPECT_GT(newest_mask()->progress(), 0.0f) << "the paint goes on";
+  // Sound switched off on the fence: the rolling falls silent.
+  set_switch("Sound", 1);
+  h.run_frames(1);
+  EXPECT_TRUE(fence->FenceSoundManager->rollerSource->mute());
+  set_switch("Sound", 0);
   // Off it again, up into the sky.
   h.touch_move(0, screen_of(on_fence(9)));
   h.run_frames(3);

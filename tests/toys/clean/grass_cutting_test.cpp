@@ -123,6 +123,20 @@ TEST_F(GrassCutting, SoundOffSilencesTheMowerAndItsClippings) {
   EXPECT_GT(mask->progress(), 0.0f);
 }
 
+TEST_F(GrassCutting, SoundSwitchedOffMidCutSilencesBothLoops) {
+  start();
+  hold_and_move(screen_of(cutter()), screen_of(cutter() + Vec3(2, 2, 0)), 10);
+  ASSERT_TRUE(mower->cutsfx->is_playing());
+  ASSERT_TRUE(mower->machineSfx->is_playing());
+  set_switch("Sound", 1);
+  h.run_frames(1);
+  EXPECT_TRUE(mower->cutsfx->mute());
+  EXPECT_TRUE(mower->machineSfx->mute());
+  set_switch("Sound", 0);
+  h.run_frames(1);
+  EXPECT_FALSE(mower->machineSfx->mute()) << "and sounds again when it comes back";
+}
+
 TEST_F(GrassCutting, AdPanelLetsGoOfTheMower) {
   start();
   hold_and_move(screen_of(cutter()), screen_of(cutter() + Vec3(2, 3, 0)), 20);

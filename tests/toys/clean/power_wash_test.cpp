@@ -152,6 +152,14 @@ TEST_F(PowerWash, MachineRunsPerPressAndStaysOffWithSoundOff) {
   EXPECT_FALSE(machine_on());
   EXPECT_TRUE(jet_shown()) << "the jet still answers";
   lift(on_surface(0.5f, 0.4f));
+
+  // Switched off while it runs, the machine falls silent at once.
+  set_switch("Sound", 0);
+  hold_and_move(on_surface(0.5f, 0.4f), on_surface(0.5f, 0.5f), 2);
+  ASSERT_TRUE(machine_on());
+  set_switch("Sound", 1);
+  h.run_frames(1);
+  EXPECT_TRUE(wash->machineSou->mute());
 }
 
 TEST_F(PowerWash, ThreeQuartersWashedFinishesTheSurfaceAndANewOneDropsIn) {
