@@ -198,8 +198,8 @@ void build_fence_painting(Engine& e) {
   auto* m = toy->add_component<FenceManager>();
   m->bg = wrap_strip(e, "Sky",
                      painted(
-                         e, "fence_painting sky", [] { return fa::sky_image(512, 400); }, 40),
-                     {0, 4.9f, 5}, 1.2f, kSkyOrder, 0.25f);
+                         e, "fence_painting sky", [] { return fa::sky_image(512, 480); }, 40),
+                     {0, 4.0f, 5}, 1.2f, kSkyOrder, 0.25f);
   m->BgObj = build_bushes(e);
   m->grass2 = wrap_strip(e, "Meadow",
                          painted(
