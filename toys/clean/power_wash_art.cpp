@@ -180,10 +180,11 @@ Image backdrop_image(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const Vec2 p{float(x), float(y)};
-      const float g = art::fbm(p * 0.04f, 3, 21);
-      const float blade = art::value_noise(Vec2(p.x * 0.7f, p.y * 0.12f), 23);
-      img.blend(x, y,
-                art::with_alpha(g > 0.5f ? art::ink::white : rgb(0x3E8A45), 0.06f + 0.08f * std::abs(blade - 0.5f)));
+      // Soft dapples of sun and shade, and fine blades over them.
+      const float light = smoothstep01(0.4f, 0.7f, art::fbm(p * 0.03f, 3, 21));
+      img.blend(x, y, art::with_alpha(art::mix(rgb(0x3E8A45), art::ink::white, light), 0.07f));
+      const float blade = art::value_noise(Vec2(p.x * 0.9f, p.y * 0.18f), 23);
+      img.blend(x, y, art::with_alpha(blade > 0.5f ? rgb(0xE8FFD8) : rgb(0x3E8A45), 0.08f * std::abs(blade - 0.5f) * 2));
     }
   return img;
 }

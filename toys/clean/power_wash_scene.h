@@ -15,8 +15,8 @@ namespace power_wash_layout {
 inline constexpr float kSurfaceWidth = 9.4f;
 inline constexpr float kSurfaceHeight = 11.4f;
 inline constexpr float kSurfaceY = 1.4f;
-inline constexpr float kNozzleRestX = 2.2f;
-inline constexpr float kNozzleRestY = -5.4f;
+inline constexpr float kNozzleRestX = 2.0f;
+inline constexpr float kNozzleRestY = -5.0f;
 }  // namespace power_wash_layout
 
 void build_power_wash(engine::Engine& e);
