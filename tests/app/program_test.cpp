@@ -297,11 +297,17 @@ TEST_F(Program, DumpPrefsPrintsTheStoreOfTheDataFolder) {
 TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   namespace fs = std::filesystem;
   const fs::path cache = file("cache");
-  const auto menu = [&] {  // without the art pack: every picture comes from this cache
+  // Without the art pack every picture comes from this cache. The grid is
+  // scrolled to its end, so every tile has shown its thumbnail (a headless
+  // menu waits for the pictures that come into view): a run that ended
+  // sooner could drop the paint jobs of tiles still below the screen.
+  write_file(file("scroll.txt"), "at 0.1 drag 540 700 540 1500 0.3\nat 0.6 drag 540 700 540 1500 0.3\n");
+  const auto menu = [&] {
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r =
-        run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
+    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--script", file("scroll.txt"), "--seconds",
+                                 "1.2", "--cache-dir", cache.string()},
+                                env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {
