@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <set>
-#include <sstream>
 
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/pref_store.h"
@@ -332,49 +330,11 @@ TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
     }
   EXPECT_GT(sizes.size(), 6u);
   menu();
+  // The index holds each picture's size and pixel checksum: the same pictures came back.
+  EXPECT_EQ(read_file((folder() / "index.txt").string()), index);
   for (const auto& entry : fs::directory_iterator(folder()))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "scratch file left: " << entry.path();
-  // Thumbnails of tiles below the first screen are painted on the workers, and
-  // a run that ends first drops them: only what the first screen shows must
-  // come back within the run.
-  const std::set<std::string> first_screen = {"HydraulicPress", "PopIt",       "BubbleWrap",
-                                              "FidgetSpinners", "SoapCutting", "LightSaber"};
-  // An index line: "file width height checksum border(4) key".
-  struct Line {
-    std::string file, key;
-  };
-  const auto parse = [](const std::string& line) {
-    size_t key_at = 0;
-    for (int field = 0; field < 8 && key_at != std::string::npos; ++field) key_at = line.find(' ', key_at + 1);
-    if (key_at == std::string::npos) return Line{};
-    return Line{line.substr(0, line.find(' ')), line.substr(key_at + 1)};
-  };
-  const auto needed = [&](const std::string& key) {
-    return key.rfind("thumb/", 0) != 0 || first_screen.count(key.substr(6)) > 0;
-  };
-  const auto lines_of = [](const std::string& text) {
-    std::set<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.insert(line);
-    return out;
-  };
-  // The index holds each picture's size and pixel checksum: the same pictures came back.
-  const std::set<std::string> before = lines_of(index), after = lines_of(read_file((folder() / "index.txt").string()));
-  for (const std::string& line : after) EXPECT_TRUE(before.count(line)) << "changed or new: " << line;
-  std::map<std::string, std::string> key_of;  // file name -> picture key
-  for (const std::string& line : before) {
-    const Line l = parse(line);
-    key_of[l.file] = l.key;
-    if (needed(l.key)) {
-      EXPECT_TRUE(after.count(line)) << "missing: " << line;
-    }
-  }
-  for (const auto& [path, size] : sizes) {
-    const std::string key = key_of[path.filename().string()];
-    if (needed(key)) {
-      EXPECT_EQ(fs::file_size(path), size) << path << " (" << key << ") was not rewritten";
-    }
-  }
+  for (const auto& [path, size] : sizes) EXPECT_EQ(fs::file_size(path), size) << path << " was not rewritten";
 }
 
 TEST_F(Program, ASecondProcessOnADataFolderRefusesToStartAndTouchesNothing) {
