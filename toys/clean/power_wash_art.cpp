@@ -206,10 +206,10 @@ Image lance_image(int size) {
   const art::Shape collar = art::capsule(P(176, 86), P(192, 70), 13 * s);
   const art::Shape gun = art::capsule(P(194, 68), P(236, 26), 24 * s);
   const art::Shape trigger = art::capsule(P(196, 40), P(214, 22), 9 * s);
-  const art::Shape hose = art::capsule(P(236, 26), P(262, 6), 10 * s);
+  const art::Shape hose = art::capsule(P(236, 26), P(246, 17), 10 * s);  // the hose coupling under the grip
   const art::Shape body = art::unite(art::unite(art::unite(wand, nozzle), art::unite(gun, collar)), trigger);
   art::soft_shadow(img, art::unite(body, hose), {{9 * s, -13 * s}, 9 * s, 0.32f, art::ink::shadow});
-  // The hose, then brushed steel with a bright streak along the wand.
+  // The coupling, then brushed steel with a bright streak along the wand.
   art::fill(img, hose, art::linear(P(240, 30), engine::rgb(0x5B5F7A), P(250, 12), engine::rgb(0x3E4260)));
   art::fill(img, wand, art::linear(P(76, 176), engine::rgb(0xF2F5FA), P(86, 186), engine::rgb(0x8591A8)));
   art::fill(img, art::capsule(P(84, 180), P(182, 82), 1.8f * s), art::with_alpha(art::ink::white, 0.9f));
