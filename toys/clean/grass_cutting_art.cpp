@@ -180,8 +180,8 @@ Image blade_image(int size) {
 Image clipping_image(int size) {
   Image img(size, size);
   const float s = float(size);
-  const art::Shape blade = art::capsule(Vec2(0.5f, 0.14f) * s, Vec2(0.56f, 0.86f) * s, 0.07f * s);
-  art::fill(img, blade, art::linear(Vec2(0.42f, 0.5f) * s, rgb(0x8EE06A), Vec2(0.62f, 0.5f) * s, rgb(0x3E9C3E)));
+  const art::Shape blade = art::capsule(Vec2(0.48f, 0.12f) * s, Vec2(0.56f, 0.88f) * s, 0.11f * s);
+  art::fill(img, blade, art::linear(Vec2(0.38f, 0.5f) * s, rgb(0xB4F58A), Vec2(0.66f, 0.5f) * s, rgb(0x5CC25A)));
   return img;
 }
 
@@ -203,7 +203,7 @@ void style_clippings(engine::ParticleSystem& clippings, engine::TexturePtr blade
   clippings.size_over_lifetime_enabled = true;
   clippings.size_over_lifetime = engine::Curve{{0, 1}, {0.7f, 0.8f}, {1, 0.35f}};
   clippings.color_over_lifetime_enabled = true;
-  clippings.color_over_lifetime.color_keys = {{0, Color(1)}, {1, Color(0.8f, 0.9f, 0.7f, 1)}};
+  clippings.color_over_lifetime.color_keys = {{0, Color(1)}, {1, Color(0.9f, 0.95f, 0.8f, 1)}};
   clippings.color_over_lifetime.alpha_keys = {{0, 1}, {0.7f, 0.9f}, {1, 0}};
   clippings.max_particles = 160;
   clippings.texture = std::move(blade_of_grass);

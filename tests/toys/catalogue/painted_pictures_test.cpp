@@ -61,7 +61,7 @@ const Held thumbnails[] = {
     {"BubbleWrap", 0x827cf58f71315de0ull},     {"FidgetSpinners", 0x4826ee0430f92b05ull},
     {"SoapCutting", 0x9644403b57d7c2a7ull},    {"LightSaber", 0xb0002a2aae9ccfe6ull},
     {"MirrorCleaning", 0xea5630dcb8cdcfacull}, {"CarpetCleaning", 0x6122e0052a05e079ull},
-    {"PowerWash", 0x5cb880dab1915cf9ull},      {"GrassCutting", 0xd56c55ab2bc3b10bull},
+    {"PowerWash", 0x5cb880dab1915cf9ull},      {"GrassCutting", 0x6561b2af123a9c99ull},
     {"FencePainting", 0x85f7bdc69d6d2742ull},
 };
 
