@@ -55,6 +55,13 @@ void CarpetManager::start() {
   slide_in(0);
 }
 
+// The layers' reporters hold this manager's handler: it leaves with the manager.
+void CarpetManager::on_destroy() {
+  for (Carpets& c : carpet)
+    for (auto& p : c._EaraseProgress)
+      if (p) p->DetachOnProgress(*this);
+}
+
 void CarpetManager::slide_in(int rug) {
   if (rug < 0 || rug >= int(carpet.size())) return;
   engine::Object* carp = carpet[size_t(rug)].Carp.get();

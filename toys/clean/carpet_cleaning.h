@@ -75,6 +75,7 @@ class CarpetManager : public engine::Behaviour {
  protected:
   void start() override;
   void update() override;
+  void on_destroy() override;
 
  private:
   engine::Routine delayDone();
