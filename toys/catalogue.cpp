@@ -21,7 +21,10 @@
   X(taser)              \
   X(candy_needle)       \
   X(protector_peeling)  \
-  X(slime_simulator)
+  X(slime_simulator)    \
+  X(power_wash)         \
+  X(grass_cutting)      \
+  X(fence_painting)
 
 namespace toys {
 

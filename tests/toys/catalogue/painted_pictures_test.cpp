@@ -68,6 +68,8 @@ const Held thumbnails[] = {
     {"CandyNeedle", 0x452319799c4fa918ull},
     {"ProtectorPeeling", 0xeb4e5f082de074aaull},
     {"SlimeSimulator", 0x5d9735adf19f89e3ull},
+    {"PowerWash", 0x5cb880dab1915cf9ull},      {"GrassCutting", 0x6561b2af123a9c99ull},
+    {"FencePainting", 0x85f7bdc69d6d2742ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {

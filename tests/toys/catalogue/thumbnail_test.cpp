@@ -73,6 +73,22 @@ const PictureCheck picture_checks[] = {
        const int goo = count_pixels(img, [](engine::Color c) { return c.r > 0.7f && c.g < c.r - 0.25f && c.b > c.g; });
        return goo > img.width * img.height / 5;
      }},
+    {"PowerWash", "a clean swathe of pale stone through dark grime",
+     [](const engine::Image& img) {
+       const int clean = count_pixels(img, [](engine::Color c) { return c.r > 0.85f && c.g > 0.78f && c.b > 0.65f; });
+       const int grime = count_pixels(img, [](engine::Color c) { return c.r + c.g + c.b < 1.2f; });
+       return clean > img.width * img.height / 8 && grime > img.width * img.height / 8;
+     }},
+    {"GrassCutting", "long grass and mown stripes",
+     [](const engine::Image& img) {
+       const int green = count_pixels(img, [](engine::Color c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; });
+       return green > img.width * img.height / 2;
+     }},
+    {"FencePainting", "pickets in candy pink paint",
+     [](const engine::Image& img) {
+       const int pink = count_pixels(img, [](engine::Color c) { return c.r > 0.85f && c.g < 0.55f && c.b > 0.3f; });
+       return pink > img.width * img.height / 20;
+     }},
 };
 
 class Thumbnail : public ::testing::TestWithParam<std::string> {};
@@ -84,7 +100,8 @@ TEST_P(Thumbnail, CoversTheTileWithAPictureOfTheToy) {
   entry.paint_thumbnail(img);
   const int area = img.width * img.height;
 
-  EXPECT_EQ(count_pixels(img, [](engine::Color c) { return c.a > 0.99f; }), area) << "the picture covers the whole tile";
+  EXPECT_EQ(count_pixels(img, [](engine::Color c) { return c.a > 0.99f; }), area)
+      << "the picture covers the whole tile";
   EXPECT_EQ(count_pixels(img, [](engine::Color c) { return c.r + c.g + c.b <= 0.05f; }), 0) << "no pure black";
   const engine::Color corner = img.get(0, 0);
   const int drawn = count_pixels(img, [&](engine::Color c) {
