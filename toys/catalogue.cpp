@@ -11,6 +11,7 @@
   X(bubble_wrap)        \
   X(fidget_spinners)    \
   X(soap_cutting)       \
+  X(paper_shredder)     \
   X(light_saber)
 
 namespace toys {
