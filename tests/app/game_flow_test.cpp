@@ -69,7 +69,7 @@ TileSpot tile_spot(size_t index) {
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   // The game's grid in catalogue order (the press first, covered above).
-  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "LightSaber"};
+  const std::vector<std::string> toys = {"PopIt", "BubbleWrap", "FidgetSpinners", "SoapCutting", "PaperShredder", "LightSaber"};
   std::ostringstream script;
   double t = 3.5;
   for (size_t i = 0; i < toys.size(); ++i) {

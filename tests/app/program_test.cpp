@@ -52,14 +52,15 @@ TEST_F(Program, ListsTheRegisteredScenesOneALine) {
   AppResult r = run({"--list-scenes"}, false);
   EXPECT_EQ(r.status, 0) << r.err;
   const std::string game =
-      "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHydraulicPress\nLightSaber\nMainMenu\nPopIt\nSoapCutting\n"
+      "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHydraulicPress\nLightSaber\nMainMenu\nPaperShredder\nPopIt\n"
+      "SoapCutting\n"
       "Splash\n";
   EXPECT_EQ(r.out, game);
   // The tests' own scenes appear only when asked for.
   r = run({"--list-scenes"});
   EXPECT_EQ(r.out,
             "Boot\nBubbleWrap\nEngineGallery\nFidgetSpinners\nHop\nHydraulicPress\nLightSaber\nLockedProbe\nMainMenu\n"
-            "PixelCheck\nPopIt\nProbe\nSoapCutting\nSplash\nSwatch\n");
+            "PaperShredder\nPixelCheck\nPopIt\nProbe\nSoapCutting\nSplash\nSwatch\n");
 }
 
 TEST_F(Program, ScreenshotsAreTakenHeadlessAtTheirTimeAndAtTheEnd) {

@@ -150,7 +150,7 @@ std::shared_ptr<MeshData> page_mesh() {
         return Vec3(-hh + kPageHeight * u, -hw + kPageWidth * v, -sag);
       },
       // The picture's rows run down the page from its head at +x.
-      [](float u, float v) { return Vec2(v, 1 - u); }, {0, 0, 1}, 0.006f, {0.02f, 0.02f});
+      [](float u, float v) { return Vec2(v, u); }, {0, 0, 1}, 0.006f, {0.02f, 0.02f});
   return mesh;
 }
 
@@ -191,7 +191,7 @@ engine::MaterialPtr head_material() { return scene::lit(rgb(0x434A5C), 0.75f, 60
 engine::MaterialPtr bin_material() { return scene::lit(rgb(0x6D7487), 0.35f, 24); }
 
 engine::MaterialPtr window_material() {
-  auto m = scene::lit(Color(0.36f, 0.42f, 0.52f, 0.38f), 0.9f, 90);
+  auto m = scene::lit(Color(0.62f, 0.70f, 0.82f, 0.22f), 0.9f, 90);
   m->transparent = true;
   return m;
 }
@@ -213,11 +213,11 @@ std::shared_ptr<MeshData> shred_heap_mesh(float width, float depth) {
   MeshData heap;
   Dice d{77};
   const Color tints[] = {rgb(0xFDFBF6), rgb(0xF1F2F6), rgb(0xE3F1FF), rgb(0xFFE7EC), rgb(0xE6F8EC)};
-  for (int i = 0; i < 150; ++i) {
-    const float x = d.range(-0.5f, 0.5f), z = d.range(-0.5f, 0.5f);
+  for (int i = 0; i < 220; ++i) {
+    const float x = d.range(-0.42f, 0.42f), z = d.range(-0.42f, 0.42f);
     // A mound: higher towards the middle.
     const float top = 1 - 0.8f * (x * x + z * z) * 2;
-    MeshData bit = art::box({d.range(0.25f, 0.5f), 0.004f, 0.04f});
+    MeshData bit = art::box({d.range(0.12f, 0.22f), 0.004f, 0.04f});
     const engine::Quat turn = engine::quat_from_euler({d.range(-30, 30), d.range(0, 180), d.range(-30, 30)});
     const Vec3 at(x * width, d.range(0.1f, 1.0f) * top, z * depth);
     const Color c = tints[i % 5];
@@ -276,12 +276,12 @@ engine::ParticleSystem* build_paper_bits(engine::Engine& e) {
   ps->rate_over_time = 40;
   ps->max_particles = 120;
   ps->simulation_space = engine::SimulationSpace::world;
-  ps->start_lifetime = {0.5f, 1.0f};
-  ps->start_speed = {0.2f, 0.6f};
+  ps->start_lifetime = {0.3f, 0.6f};
+  ps->start_speed = {0.3f, 0.6f};
   ps->start_size = {0.03f, 0.06f};
   ps->start_rotation = {0, 360};
   ps->angular_velocity = {-400, 400};
-  ps->gravity_modifier = 0.5f;
+  ps->gravity_modifier = 0.15f;
   ps->start_color = engine::MinMaxColor(rgb(0xFFFFFF), rgb(0xE8F0FF));
   // Out of the blades' whole width, downwards into the bin.
   ps->shape.type = engine::ParticleShape::box;

@@ -118,6 +118,11 @@ void build_bin(Engine& e, Object* machine) {
   for (float side : {-1.0f, 1.0f})
     box_part(e, "Bin Jamb", machine, {jamb, kBin.y, wall}, {side * (hx - jamb * 0.5f), kBin.y * 0.5f, -hz + wall * 0.5f},
              body);
+  // Four rubber feet.
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f})
+      box_part(e, "Bin Foot", machine, {0.16f, 0.04f, 0.12f}, {sx * (hx - 0.14f), -0.01f, sz * (hz - 0.1f)},
+               art_::slot_material(), 0.015f);
   const Vec2 glass(kBin.x - 2 * jamb, kBin.y - foot - lintel);
   mesh_object(e, "Bin Window", art::quad(glass, Color(1), Color(1)), art_::window_material(), machine,
               {0, foot + glass.y * 0.5f, -hz + 0.01f});
@@ -144,6 +149,15 @@ Object* build_head(Engine& e, Object* machine, ShredderLooks& looks) {
   looks.led = art_::led_material();
   mesh_object(e, "Status Light", art::shared(art::sphere(0.035f, 16, 8)), looks.led, head,
               {0.62f, kHead.y + 0.005f, -0.3f});
+  // A chrome trim along the front and a label plate with the mode lights.
+  box_part(e, "Head Trim", head, {kHead.x - 0.16f, 0.025f, 0.02f}, {0, 0.07f, 0.02f - kHead.z * 0.5f - 0.004f},
+           art_::chrome_material(), 0.01f);
+  box_part(e, "Label Plate", head, {0.5f, 0.12f, 0.02f}, {0, 0.22f, 0.02f - kHead.z * 0.5f - 0.006f},
+           art_::bin_material(), 0.03f);
+  const Color modes[] = {rgb(0x38B6FF), rgb(0x4CD97B), rgb(0xFF5A7A)};
+  for (int i = 0; i < 3; ++i)
+    mesh_object(e, "Mode Light", art::shared(art::sphere(0.022f, 12, 6)), scene::lit(modes[i], 0.7f, 60), head,
+                {-0.13f + 0.13f * float(i), 0.22f, 0.02f - kHead.z * 0.5f - 0.016f});
   // A handle recess on each side.
   for (float side : {-1.0f, 1.0f})
     box_part(e, "Handle", head, {0.02f, 0.1f, 0.4f}, {side * (kHead.x * 0.5f + 0.002f), kHead.y * 0.45f, 0.02f},

@@ -60,6 +60,7 @@ const Held thumbnails[] = {
     {"HydraulicPress", 0x83cf382da61068acull}, {"PopIt", 0x42e4071f244c700bull},
     {"BubbleWrap", 0x827cf58f71315de0ull},     {"FidgetSpinners", 0x4826ee0430f92b05ull},
     {"SoapCutting", 0x9644403b57d7c2a7ull},    {"LightSaber", 0xb0002a2aae9ccfe6ull},
+    {"PaperShredder", 0x13454404ef7815aaull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
