@@ -59,12 +59,12 @@ struct TileSpot {
   int x, y;
 };
 
-TileSpot tile_spot(size_t index) {
+TileSpot tile_spot(size_t index, size_t tiles) {
   const int x = index % 2 == 0 ? 280 : 800;
   const size_t row = index / 2;
   if (row < 2) return {false, x, 1240 - int(row) * 590};
-  // Scrolled to the end, the grid's third row sits at 490.
-  return {true, x, 490 - (int(row) - 2) * 590};
+  // Scrolled to the end, the grid's last row sits at 490.
+  return {true, x, 490 + int((tiles - 1) / 2 - row) * 590};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
@@ -73,7 +73,7 @@ TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   std::ostringstream script;
   double t = 3.5;
   for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1);
+    const TileSpot spot = tile_spot(i + 1, toys.size() + 1);
     if (spot.scrolled) {
       script << "at " << t << " drag 540 700 540 1400 0.4\n";
       t += 1.5;
