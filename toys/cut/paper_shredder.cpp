@@ -212,6 +212,7 @@ void PapperShredder::touch_began(engine::Vec2 screen) {
       savedRot = tr.rotation();
       const float y = reference_y(screen);
       if (savedvalue == 0 && y > kTiltPickMin && y < kTiltPickMax) savedvalue = changeValue = y;
+      shell::play_if_sound_on(engine(), pickup_Sfx.get());
       shell::vibrate_if_on(engine());
     }
   }

@@ -87,6 +87,7 @@ class PapperShredder : public engine::Behaviour {
   engine::Handle<engine::AudioSource> machineSound;
   engine::Handle<engine::AudioSource> papperback_Sfx;
   engine::Handle<engine::AudioSource> PapperMovement_Sfx;
+  engine::Handle<engine::AudioSource> pickup_Sfx;  // the flick of a page lifted off the stack (may be empty)
 
   // --- State ---
   engine::Handle<engine::Transform> page_transform;

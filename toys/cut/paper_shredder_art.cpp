@@ -338,6 +338,10 @@ engine::ClipPtr page_back_sound() {
   return art::whoosh_sound({.seed = 21, .pitch = 1.4f, .volume = 0.45f, .name = "shredder_page_back"});
 }
 
+engine::ClipPtr page_pickup_sound() {
+  return art::squish_sound({.seed = 8, .pitch = 2.4f, .volume = 0.3f, .name = "shredder_page_pickup"});
+}
+
 // --- The menu picture ---
 
 void paint_thumbnail(engine::Image& img) {

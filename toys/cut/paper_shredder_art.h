@@ -63,6 +63,7 @@ engine::ParticleSystem* build_paper_bits(engine::Engine& e);
 [[nodiscard]] engine::ClipPtr motor_loop();
 [[nodiscard]] engine::ClipPtr rustle_loop();
 [[nodiscard]] engine::ClipPtr page_back_sound();
+[[nodiscard]] engine::ClipPtr page_pickup_sound();
 
 // The menu picture (square, any size): a shredder eating a printed page, strips in its bin.
 void paint_thumbnail(engine::Image& img);

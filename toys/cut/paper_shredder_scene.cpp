@@ -326,6 +326,7 @@ void build_paper_shredder(Engine& e) {
   controller->machineSound = audio(e, "Motor", art_::motor_loop(), true);
   controller->PapperMovement_Sfx = audio(e, "Rustle", art_::rustle_loop(), true);
   controller->papperback_Sfx = audio(e, "Page Back", art_::page_back_sound(), false);
+  controller->pickup_Sfx = audio(e, "Page Pickup", art_::page_pickup_sound(), false);
 
   build_ui(e, *controller);
 }

@@ -96,6 +96,7 @@ TEST_F(ShredderScene, APageFedUprightIntoTheSlotIsCutIntoStripsAndTheMachineStop
   const long long pulses_before = h.haptics().count(engine::HapticKind::vibrate);
   grab_and_slide(slot_on_screen(), 1.2);
   EXPECT_TRUE(c->page_transform);
+  EXPECT_EQ(h.audio().play_count("shredder_page_pickup"), 1u) << "the lift answers with a flick";
   EXPECT_LT(angle_to(page(top_)->transform().rotation(), shredder_feed_pose()), 5.0f) << "the page stands upright";
   EXPECT_EQ(c->collisioncount, 2);
   EXPECT_GT(c->PapperMovement_Sfx->volume(), 0.0f) << "the drag rustles";
