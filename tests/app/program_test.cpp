@@ -299,7 +299,8 @@ TEST_F(Program, ADamagedPictureCacheIsRepaintedToTheSamePictures) {
   const auto menu = [&] {  // without the art pack: every picture comes from this cache
     AppEnv env{data_dir(), false};
     env.art_pack = false;
-    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "1", "--cache-dir", cache.string()}, env);
+    // A few frames: tiles a screen below the view ask for their pictures once the grid is laid out.
+    const AppResult r = run_app({"--headless", "--scene", "MainMenu", "--frames", "3", "--cache-dir", cache.string()}, env);
     EXPECT_EQ(r.status, 0) << r.err;
   };
   const auto folder = [&] {
