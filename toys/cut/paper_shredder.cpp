@@ -17,8 +17,8 @@ namespace toys {
 
 namespace {
 
-constexpr float kDragFollow = 9;    // of the remaining distance per second while dragging
-constexpr float kFeedSpeed = 5;     // the feed draw takes 1/5 s
+constexpr float kDragFollow = 9;  // of the remaining distance per second while dragging
+constexpr float kFeedSpeed = 5;   // the feed draw takes 1/5 s
 constexpr float kParticleDelay = 1.5f;
 constexpr float kReferenceHeight = 1920;
 
@@ -40,8 +40,12 @@ void drive_volume(engine::AudioSource* source, bool on, float rise, float top, f
 
 }  // namespace
 
-engine::Quat shredder_hold_pose() { return engine::quat_from_euler({-90, -180, 90}); }
-engine::Quat shredder_feed_pose() { return engine::quat_from_euler({-180, 0, -90}); }
+engine::Quat shredder_hold_pose() {
+  return engine::quat_from_euler({-90, -180, 90});
+}
+engine::Quat shredder_feed_pose() {
+  return engine::quat_from_euler({-180, 0, -90});
+}
 
 // --- Pages ---
 
@@ -87,7 +91,9 @@ void Page::update() {
 
 // --- Feed zones ---
 
-pageCollider::pageCollider() { expose("Reset_", [this] { Reset_(); }); }
+pageCollider::pageCollider() {
+  expose("Reset_", [this] { Reset_(); });
+}
 
 void pageCollider::Reset_() {
   if (PapperShredder* c = PapperShredder::instance.get()) c->ResetValue();
@@ -299,7 +305,9 @@ void PapperShredder::DisableParticles() {
   if (engine::Animator* a = mainShradedeffect.get()) a->set_speed(0);
 }
 
-void PapperShredder::ResetScene() { engine().reload_scene(); }
+void PapperShredder::ResetScene() {
+  engine().reload_scene();
+}
 
 void PapperShredder::LoopSoundFx1() {
   if (!shell::sound_on(engine())) return;

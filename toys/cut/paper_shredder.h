@@ -8,6 +8,7 @@
 //
 // The strips' animation ends with an event that calls Reset_ on its own
 // object's pageCollider, which ends the shredding and removes the strips.
+#include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -77,8 +78,8 @@ class PapperShredder : public engine::Behaviour {
   static inline engine::Handle<PapperShredder> instance;
 
   // --- Editor-set ---
-  uint32_t _layermask = 0;   // the pages' layers
-  uint32_t _layermask1 = 0;  // the surface's layers
+  uint32_t _layermask = 0;                                      // the pages' layers
+  uint32_t _layermask1 = 0;                                     // the surface's layers
   std::vector<engine::Handle<engine::Animator>> shradded_page;  // one strips animation per page
   engine::Handle<engine::Transform> pagepos;
   engine::Handle<engine::Animator> mainShradedeffect;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -187,8 +188,12 @@ engine::MaterialPtr page_material(int look) {
 
 // --- The machine ---
 
-engine::MaterialPtr head_material() { return scene::lit(rgb(0x434A5C), 0.75f, 60); }
-engine::MaterialPtr bin_material() { return scene::lit(rgb(0x6D7487), 0.35f, 24); }
+engine::MaterialPtr head_material() {
+  return scene::lit(rgb(0x434A5C), 0.75f, 60);
+}
+engine::MaterialPtr bin_material() {
+  return scene::lit(rgb(0x6D7487), 0.35f, 24);
+}
 
 engine::MaterialPtr window_material() {
   auto m = scene::lit(Color(0.62f, 0.70f, 0.82f, 0.22f), 0.9f, 90);
@@ -201,7 +206,9 @@ engine::MaterialPtr slot_material() {
   return m;
 }
 
-engine::MaterialPtr chrome_material() { return scene::lit(rgb(0xD5DCE8), 1.0f, 110); }
+engine::MaterialPtr chrome_material() {
+  return scene::lit(rgb(0xD5DCE8), 1.0f, 110);
+}
 
 engine::MaterialPtr led_material() {
   auto m = scene::lit(kLedIdle, 0.6f, 80);
@@ -238,23 +245,23 @@ std::shared_ptr<MeshData> shred_heap_mesh(float width, float depth) {
 engine::MaterialPtr desk_material() {
   auto m = scene::lit(Color(1), 0.3f, 22);
   const char* key = "shredder_desk";
-  auto tex = art::texture(art::painted_once(key,
-                                            [] {
-                                              engine::Image img(128, 128);
-                                              const art::Tone wood = art::tone_of(rgb(0xD9A46E));
-                                              for (int y = 0; y < 128; ++y)
-                                                for (int x = 0; x < 128; ++x) {
-                                                  const float u = float(x) / 128, v = float(y) / 128;
-                                                  // Whole cycles across the tile, so it repeats without a seam.
-                                                  const float g = 0.5f + 0.5f * std::sin(
-                                                                             (u * 14 + 0.5f * std::sin(v * 2 * pi)) * 2 * pi);
-                                                  const float fine = 0.5f + 0.5f * std::sin(u * 62 * 2 * pi);
-                                                  img.set(x, y, art::mix(wood.highlight, wood.base, g * 0.35f + fine * 0.15f));
-                                                }
-                                              return art::Painted{img};
-                                            })
-                              .image,
-                          key);
+  auto tex = art::texture(
+      art::painted_once(key,
+                        [] {
+                          engine::Image img(128, 128);
+                          const art::Tone wood = art::tone_of(rgb(0xD9A46E));
+                          for (int y = 0; y < 128; ++y)
+                            for (int x = 0; x < 128; ++x) {
+                              const float u = float(x) / 128, v = float(y) / 128;
+                              // Whole cycles across the tile, so it repeats without a seam.
+                              const float g = 0.5f + 0.5f * std::sin((u * 14 + 0.5f * std::sin(v * 2 * pi)) * 2 * pi);
+                              const float fine = 0.5f + 0.5f * std::sin(u * 62 * 2 * pi);
+                              img.set(x, y, art::mix(wood.highlight, wood.base, g * 0.35f + fine * 0.15f));
+                            }
+                          return art::Painted{img};
+                        })
+          .image,
+      key);
   tex->wrap = engine::WrapMode::repeat;
   m->texture = tex;
   m->texture_scale = {2, 2};
@@ -348,7 +355,8 @@ void paint_thumbnail(engine::Image& img) {
   const float s = float(img.width) / 320.0f;
   art::fill_vertical_gradient(img, {rgb(0xFFE2C2), rgb(0xFFF4E6)});
   // The desk.
-  art::fill(img, art::rounded_rect({160 * s, 35 * s}, {160 * s, 35 * s}, 0), art::vertical(0, rgb(0xC98E58), 70 * s, rgb(0xE3AF7A)));
+  art::fill(img, art::rounded_rect({160 * s, 35 * s}, {160 * s, 35 * s}, 0),
+            art::vertical(0, rgb(0xC98E58), 70 * s, rgb(0xE3AF7A)));
   // The bin with its smoked window and strips inside.
   const art::Shape bin = art::rounded_rect({160 * s, 120 * s}, {92 * s, 80 * s}, 12 * s);
   art::soft_shadow(img, bin, {{0, -8 * s}, 12 * s, 0.32f});
@@ -376,7 +384,8 @@ void paint_thumbnail(engine::Image& img) {
   art::fill(img, page, rgb(0xFDFBF6));
   art::fill(img, art::rounded_rect({130 * s, 296 * s}, {18 * s, 4 * s}, 3 * s), rgb(0x38B6FF));
   for (int l = 0; l < 5; ++l)
-    art::fill(img, art::rounded_rect({160 * s, (280 - float(l) * 10) * s}, {(46 - float(l % 2) * 10) * s, 2.2f * s}, 2 * s),
+    art::fill(img,
+              art::rounded_rect({160 * s, (280 - float(l) * 10) * s}, {(46 - float(l % 2) * 10) * s, 2.2f * s}, 2 * s),
               rgb(0xA2A7B8));
 }
 

@@ -17,7 +17,8 @@ void ShredderLooks::update() {
     // A soft blink while running, so the light reads as a live status light.
     const float pulse = on ? 0.75f + 0.25f * std::sin(float(engine().time().time()) * 9.0f) : 0.0f;
     led->color = on ? shredder_art::kLedOn : shredder_art::kLedIdle;
-    led->emission = on ? engine::Color(0.2f * pulse, 0.75f * pulse, 0.3f * pulse, 1) : engine::Color(0.04f, 0.08f, 0.05f, 1);
+    led->emission =
+        on ? engine::Color(0.2f * pulse, 0.75f * pulse, 0.3f * pulse, 1) : engine::Color(0.04f, 0.08f, 0.05f, 1);
   }
   const float fill = std::clamp(float(c->shardedCount) / float(std::max(pages, 1)), 0.0f, 1.0f);
   if (std::abs(fill - shown_) < 1e-4f) return;

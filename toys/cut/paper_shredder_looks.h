@@ -14,10 +14,10 @@ class PapperShredder;
 class ShredderLooks : public engine::Behaviour {
  public:
   engine::Handle<PapperShredder> controller;
-  engine::MaterialPtr led;                // the status light's own material
-  engine::Handle<engine::Object> heap;    // scaled up with the pages shredded
-  int pages = 1;                          // pages that fill the bin to the heap's full height
-  float empty_height = 0.02f;             // the heap's height before the first page
+  engine::MaterialPtr led;              // the status light's own material
+  engine::Handle<engine::Object> heap;  // scaled up with the pages shredded
+  int pages = 1;                        // pages that fill the bin to the heap's full height
+  float empty_height = 0.02f;           // the heap's height before the first page
   float full_height = 0.5f;
 
  protected:

@@ -81,9 +81,8 @@ void set_up_layers(Engine& e) {
 }
 
 void build_camera(Engine& e) {
-  Object* cam = &scene::perspective_camera(e, {.field_of_view = 52, .near_clip = 0.3f, .far_clip = 40},
-                                           rgb(0xFFF1E0))
-                     ->object();
+  Object* cam =
+      &scene::perspective_camera(e, {.field_of_view = 52, .near_clip = 0.3f, .far_clip = 40}, rgb(0xFFF1E0))->object();
   cam->transform().set_position({0, 4.5f, -3.1f});
   cam->transform().set_euler_angles({40, 0, 0});
 }
@@ -116,8 +115,8 @@ void build_bin(Engine& e, Object* machine) {
   box_part(e, "Bin Front", machine, {kBin.x, foot, wall}, {0, foot * 0.5f, -hz + wall * 0.5f}, body, 0.03f);
   box_part(e, "Bin Lintel", machine, {kBin.x, lintel, wall}, {0, kBin.y - lintel * 0.5f, -hz + wall * 0.5f}, body);
   for (float side : {-1.0f, 1.0f})
-    box_part(e, "Bin Jamb", machine, {jamb, kBin.y, wall}, {side * (hx - jamb * 0.5f), kBin.y * 0.5f, -hz + wall * 0.5f},
-             body);
+    box_part(e, "Bin Jamb", machine, {jamb, kBin.y, wall},
+             {side * (hx - jamb * 0.5f), kBin.y * 0.5f, -hz + wall * 0.5f}, body);
   // Four rubber feet.
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f})
@@ -170,7 +169,10 @@ engine::AnimatorControllerPtr tremble() {
   auto clip = std::make_shared<engine::AnimClip>("tremble");
   clip->loop = true;
   const Vec3 at(0, kBinTop, 0);
-  clip->position("", {{0, at}, {0.03f, at + Vec3(0.004f, 0.003f, 0)}, {0.06f, at}, {0.09f, at + Vec3(-0.004f, 0.002f, 0)},
+  clip->position("", {{0, at},
+                      {0.03f, at + Vec3(0.004f, 0.003f, 0)},
+                      {0.06f, at},
+                      {0.09f, at + Vec3(-0.004f, 0.002f, 0)},
                       {0.12f, at}});
   auto ctl = std::make_shared<engine::AnimatorController>();
   ctl->add_state("Run", clip);
@@ -192,8 +194,8 @@ engine::AnimatorControllerPtr sweep(Vec3 at) {
 Object* build_strips(Engine& e, int index, int look) {
   engine::MaterialPtr paper = art_::page_material(look);
   paper->double_sided = true;  // the strips curl: both sides show
-  Object* strips = mesh_object(e, "Strips " + std::to_string(index), art_::strips_mesh(index), paper, nullptr,
-                               {0, kBinTop, kSlotZ});
+  Object* strips =
+      mesh_object(e, "Strips " + std::to_string(index), art_::strips_mesh(index), paper, nullptr, {0, kBinTop, kSlotZ});
   auto clip = std::make_shared<engine::AnimClip>("shred");
   const Vec3 top(0, kBinTop, kSlotZ);
   clip->scale("", {{0, Vec3(1, 0.02f, 1)}, {1.8f, Vec3(1)}, {2.3f, Vec3(1.02f, 0.72f, 1)}});

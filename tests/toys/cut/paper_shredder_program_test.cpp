@@ -3,10 +3,10 @@
 // go; pictures taken before, while the strips come out under the blades and
 // after they have fallen show the bin filling with paper.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <sstream>
 
-#include <stb/stb_image.h>
 #include "tests/app/run_app.h"
 
 namespace app::testing {
@@ -26,7 +26,8 @@ std::string feed_script(const std::string& before, const std::string& mid, const
     s << "at " << t << " move 0 " << kPageX + (kSlotX - kPageX) * i / 60 << " " << kPageY + (kSlotY - kPageY) * i / 60
       << "\n";
   // The finger rests over the slot a moment, trembling a little, then lets go.
-  for (int i = 0; i < 20; ++i, t += 0.02) s << "at " << t << " move 0 " << kSlotX << " " << kSlotY + (i % 2 ? 0.5 : -0.5) << "\n";
+  for (int i = 0; i < 20; ++i, t += 0.02)
+    s << "at " << t << " move 0 " << kSlotX << " " << kSlotY + (i % 2 ? 0.5 : -0.5) << "\n";
   s << "at " << t << " up 0 " << kSlotX << " " << kSlotY << "\n";
   s << "at " << t + 1.9 << " screenshot " << mid << "\n";
   s << "at " << t + 4.5 << " screenshot " << after << "\n";
@@ -54,9 +55,9 @@ TEST(PaperShredderProgram, APageFedUprightIsCutIntoStripsThatFillTheBin) {
   const std::string before = tmp.file("before.png"), mid = tmp.file("mid.png"), after = tmp.file("after.png");
   write_file(tmp.file("s.txt"), feed_script(before, mid, after));
 
-  const AppResult run = run_app({"--headless", "--data-dir", data, "--scene", "PaperShredder", "--script",
-                                 tmp.file("s.txt"), "--seconds", "9"},
-                                AppEnv{data, false, true});
+  const AppResult run = run_app(
+      {"--headless", "--data-dir", data, "--scene", "PaperShredder", "--script", tmp.file("s.txt"), "--seconds", "9"},
+      AppEnv{data, false, true});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const std::string& line : run.err_lines()) {
     EXPECT_EQ(line.find("[warning] anim"), std::string::npos) << line;

@@ -2,6 +2,8 @@
 // real touches and fed into the slot, the three ways a release ends, the tilt
 // reference, the volume drivers, and the lock-ups a release, the ad panel and
 // a glide's end must never cause.
+#include "toys/cut/paper_shredder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "engine/testing/harness.h"
 #include "shell/switches.h"
 #include "tests/engine/prefs/temp_dir.h"
-#include "toys/cut/paper_shredder.h"
 #include "toys/cut/paper_shredder_scene.h"
 
 namespace toys::test {
