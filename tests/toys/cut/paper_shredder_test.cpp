@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/button.h"
 #include "shell/switches.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "toys/cut/paper_shredder_scene.h"
@@ -297,6 +298,17 @@ TEST_P(ShredderGlideEnd, AGlideGivesControlBackOnlyIfItTookItAndNeverIntoARunnin
 INSTANTIATE_TEST_SUITE_P(Cases, ShredderGlideEnd,
                          ::testing::Values(GlideEnd{true, false, true}, GlideEnd{true, true, false},
                                            GlideEnd{false, false, false}));
+
+TEST_F(ShredderScene, TheRestartControlReloadsTheSceneWithAFullStack) {
+  feed_top_page();
+  ASSERT_TRUE(h.run_until([&] { return c->shardedCount == 1; }, 4));
+  h.find_component<engine::Button>("Restart")->click();
+  h.run_frames(2);
+  c = PapperShredder::instance.get();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->shardedCount, 0);
+  EXPECT_NE(page(top_), nullptr) << "the shredded page is back on the stack";
+}
 
 TEST_F(ShredderScene, InstanceReadsEmptyOnceTheSceneIsGone) {
   ASSERT_TRUE(PapperShredder::instance);
