@@ -57,7 +57,7 @@ constexpr float kSurfaceY = kHeadTop + 0.35f;
 constexpr float kZoneX = 0.25f;
 constexpr Vec3 kZone{0.14f, 0.1f, 0.3f};
 constexpr float kZoneY = kHeadTop - 0.13f;
-constexpr Vec3 kStack{0.0f, 0.0f, -0.5f};
+constexpr Vec3 kStack{0.0f, 0.0f, -0.3f};
 
 // Physics layers: the pages, the surface they slide on, the feed zones.
 constexpr int kPageLayer = 8;

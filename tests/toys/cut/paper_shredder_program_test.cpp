@@ -14,7 +14,7 @@ namespace {
 
 // Reference-space spots (origin bottom left): the top page of the stack and
 // the slot, where the finger holds an upright page.
-constexpr double kPageX = 536, kPageY = 255;
+constexpr double kPageX = 536, kPageY = 327;
 constexpr double kSlotX = 540, kSlotY = 1277;
 
 std::string feed_script(const std::string& before, const std::string& mid, const std::string& after) {
