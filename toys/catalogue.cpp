@@ -24,7 +24,8 @@
   X(slime_simulator)    \
   X(power_wash)         \
   X(grass_cutting)      \
-  X(fence_painting)
+  X(fence_painting)     \
+  X(paper_shredder)
 
 namespace toys {
 

@@ -70,6 +70,7 @@ const Held thumbnails[] = {
     {"SlimeSimulator", 0x5d9735adf19f89e3ull},
     {"PowerWash", 0x5cb880dab1915cf9ull},      {"GrassCutting", 0x6561b2af123a9c99ull},
     {"FencePainting", 0x85f7bdc69d6d2742ull},
+    {"PaperShredder", 0x13454404ef7815aaull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
