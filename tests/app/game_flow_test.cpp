@@ -98,7 +98,7 @@ TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   toys.erase(toys.begin());
   // A few toys a run, each run a first start of its own: a long visit would
   // meet the rate-us prompt that comes with the first pause of a run.
-  constexpr size_t per_run = 4;
+  constexpr size_t per_run = 3;
   for (size_t first = 0; first < toys.size(); first += per_run) {
     SCOPED_TRACE(toys[first]);
     const std::string run_dir = tmp_.file("run" + std::to_string(first));
