@@ -226,7 +226,7 @@ void paint_ball(engine::Image& img, Vec2 centre, float radius, const BallLook& l
     // A pillow over every cell: its slope tilts the normal away from its middle.
     const Vec3 n = glm::normalize(p + (p - cell.centre) * (bump * (1 - cell.t * 0.3f)));
     const float diffuse = std::clamp((glm::dot(n, light) + 0.2f) / 1.2f, 0.0f, 1.0f);
-    const float spec = std::pow(std::max(glm::dot(n, half_vector), 0.0f), 60.0f);
+    const float specular = std::pow(std::max(glm::dot(n, half_vector), 0.0f), 60.0f);
     const float sheen = std::pow(std::max(glm::dot(n, half_vector), 0.0f), 8.0f) * 0.18f;
     const float depth = kEdgeShade + (kMiddleShade - kEdgeShade) * (1 - cell.t * cell.t);
     const float net = std::clamp(1 - (cell.edge - 0.022f) / 0.016f, 0.0f, 1.0f);
@@ -241,7 +241,7 @@ void paint_ball(engine::Image& img, Vec2 centre, float radius, const BallLook& l
       const Vec3 glint_at = glm::normalize(cell.centre + Vec3(-0.1f, 0.12f, 0.04f));
       const float near_glint = std::clamp(1 - glm::length(p - glint_at) / 0.1f, 0.0f, 1.0f);
       const float glint = near_glint * near_glint * std::clamp(p.z * 1.6f, 0.0f, 1.0f) * 0.85f;
-      const float white = std::clamp(std::max(spec * 1.2f + sheen, glint), 0.0f, 1.0f) * (1 - net);
+      const float white = std::clamp(std::max(specular * 1.2f + sheen, glint), 0.0f, 1.0f) * (1 - net);
       const Color cord = art::mix(art::ink::silver, art::ink::white, diffuse);
       if (look.body) {
         out = art::mix(art::mix(out, art::ink::white, white), cord, net);
