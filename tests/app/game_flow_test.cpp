@@ -3,6 +3,7 @@
 // toy of the grid opened from its tile and left through home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -34,10 +35,10 @@ class GameFlow : public ::testing::Test {
 // Reference-space spots (origin bottom left) of the menu's first tile, the
 // press button, and the overlay's home button.
 constexpr const char* kScript =
-    "at 4 tap 280 1240\n"      // the press tile, once the menu is up
-    "at 5 down 0 540 260\n"    // hold the press button...
-    "at 13 up 0 540 260\n"     // ...until the ball is flat
-    "at 14 tap 130 1776\n";    // home (the next-toy button showed at 5 s into the toy)
+    "at 4 tap 280 1240\n"    // the press tile, once the menu is up
+    "at 5 down 0 540 260\n"  // hold the press button...
+    "at 13 up 0 540 260\n"   // ...until the ball is flat
+    "at 14 tap 130 1776\n";  // home (the next-toy button showed at 5 s into the toy)
 
 TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   write_file(tmp_.file("s.txt"), kScript);
@@ -54,19 +55,39 @@ TEST_F(GameFlow, SplashMenuPressAndHomeAndTheFirstToyIsRemembered) {
   EXPECT_EQ(json::parse(dump.out).value("IsMainMenu", 0), 1) << dump.out;
 }
 
-// A tile of the menu's grid (two columns, rows 590 apart): where to tap it, and
-// whether the grid must be scrolled to its end first to bring it on screen.
-struct TileSpot {
-  bool scrolled;
-  int x, y;
-};
+// The menu's grid: two columns, rows 590 apart, the first row's middle at 1240
+// (reference spots, origin bottom left); scrolled to its end, the last row's at 490.
+constexpr int kRowStep = 590;
+constexpr int kFirstRowY = 1240;
+constexpr int kEndLastRowY = 490;
+// A held drag scrolls the grid by its length less the few points a press moves
+// before it counts as a drag.
+constexpr int kDragSlop = 50;
 
-TileSpot tile_spot(size_t index, size_t tiles) {
+// Script lines that bring tile `index` of `count` on screen, starting
+// `at` seconds; returns where to tap it and advances `at` past the scroll.
+std::pair<int, int> show_tile(std::ostringstream& script, double& at, size_t index, size_t count) {
   const int x = index % 2 == 0 ? 280 : 800;
-  const size_t row = index / 2, rows = (tiles + 1) / 2;
-  if (row < 2) return {false, x, 1240 - int(row) * 590};
-  // Scrolled to the end, the grid's last row sits at 490.
-  return {true, x, 490 + (int(rows) - 1 - int(row)) * 590};
+  const int row = int(index / 2), last_row = int((count - 1) / 2);
+  // Back to the top first: the menu may remember where it was left.
+  script << "at " << at << " drag 540 1300 540 300 0.3\n";
+  script << "at " << at + 0.5 << " drag 540 1300 540 300 0.3\n";
+  at += 2.0;
+  if (row < 2) return {x, kFirstRowY - row * kRowStep};
+  const int end_scroll = last_row * kRowStep - (kFirstRowY - kEndLastRowY);
+  const int want = std::min((row - 1) * kRowStep, end_scroll);  // the row where the second sits, or the end
+  // Held drags of at most two rows each, still before they lift: no glide after.
+  for (int done = 0; done < want;) {
+    const int step = std::min(2 * kRowStep, want - done);
+    const int from = 300, to = from + step + kDragSlop;
+    script << "at " << at << " down 0 540 " << from << "\n";
+    for (int k = 1; k <= 20; ++k) script << "at " << at + 0.03 * k << " move 0 540 " << from + (to - from) * k / 20 << "\n";
+    script << "at " << at + 1.0 << " up 0 540 " << to << "\n";
+    at += 1.4;
+    done += step;
+  }
+  const int y = want == end_scroll ? kEndLastRowY + (last_row - row) * kRowStep : kFirstRowY - kRowStep;
+  return {x, y};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
@@ -75,27 +96,31 @@ TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
   for (const shell::CatalogueEntry& toy : toys::game_catalogue()) toys.push_back(toy.scene);
   ASSERT_EQ(toys.front(), "HydraulicPress");
   toys.erase(toys.begin());
-  std::ostringstream script;
-  double t = 3.5;
-  for (size_t i = 0; i < toys.size(); ++i) {
-    const TileSpot spot = tile_spot(i + 1, toys.size() + 1);
-    if (spot.scrolled) {
-      script << "at " << t << " drag 540 700 540 1400 0.4\n";
-      t += 1.5;
+  // A few toys a run, each run a first start of its own: a long visit would
+  // meet the rate-us prompt that comes with the first pause of a run.
+  constexpr size_t per_run = 4;
+  for (size_t first = 0; first < toys.size(); first += per_run) {
+    SCOPED_TRACE(toys[first]);
+    const std::string run_dir = tmp_.file("run" + std::to_string(first));
+    const std::string trace = tmp_.file("t" + std::to_string(first) + ".jsonl");
+    std::ostringstream script;
+    double t = 3.5;
+    const size_t end = std::min(toys.size(), first + per_run);
+    for (size_t i = first; i < end; ++i) {
+      const auto [x, y] = show_tile(script, t, i + 1, toys.size() + 1);
+      script << "at " << t << " tap " << x << " " << y << "\n";
+      script << "at " << t + 3 << " tap 130 1776\n";  // home
+      t += 5.5;
     }
-    script << "at " << t << " tap " << spot.x << " " << spot.y << "\n";
-    script << "at " << t + 3 << " tap 130 1776\n";  // home
-    t += 5.5;
+    write_file(tmp_.file("s.txt"), script.str());
+    const AppResult r = run_app({"--headless", "--data-dir", run_dir, "--script", tmp_.file("s.txt"), "--seconds",
+                                 std::to_string(t), "--trace", trace, "--ads", "off"},
+                                AppEnv{run_dir, false, false});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> want = {"Splash", "MainMenu"};
+    for (size_t i = first; i < end; ++i) want.insert(want.end(), {toys[i], "MainMenu"});
+    EXPECT_EQ(scenes_of(read_file(trace)), want) << r.err;
   }
-  write_file(tmp_.file("s.txt"), script.str());
-  std::vector<std::string> args = base();
-  args.insert(args.end(), {"--script", tmp_.file("s.txt"), "--seconds", std::to_string(t), "--trace",
-                           tmp_.file("t.jsonl"), "--ads", "off"});
-  const AppResult r = run(args);
-  ASSERT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> want = {"Splash", "MainMenu"};
-  for (const std::string& toy : toys) want.insert(want.end(), {toy, "MainMenu"});
-  EXPECT_EQ(scenes_of(read_file(tmp_.file("t.jsonl"))), want) << r.err;
 }
 
 TEST_F(GameFlow, SmallDevicesStopAtTheSplashWarning) {

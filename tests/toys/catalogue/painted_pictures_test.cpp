@@ -62,6 +62,7 @@ const Held thumbnails[] = {
     {"SoapCutting", 0x9644403b57d7c2a7ull},    {"LightSaber", 0xb0002a2aae9ccfe6ull},
     {"IceCream", 0x8386aaeda9fb9c41ull},
     {"Book", 0x7c100db7934a801bull},
+    {"PopItShapes", 0x51504a0be19c5c61ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
