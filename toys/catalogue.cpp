@@ -9,6 +9,7 @@
   X(hydraulic_press)    \
   X(pop_it)             \
   X(bubble_wrap)        \
+  X(pop_it_shapes)      \
   X(fidget_spinners)    \
   X(soap_cutting)       \
   X(light_saber)        \

@@ -14,6 +14,7 @@
 #include "shell/gamemanager.h"
 #include "shell/switches.h"
 #include "toys/common/ad_panel.h"
+#include "toys/common/pop_board_ui.h"
 #include "toys/common/touch_input.h"
 
 namespace toys {
@@ -127,7 +128,7 @@ void PopController::ShowCounter() {
   engine::Text* t = showCount.get();
   if (!t) return;
   const PopIt* board = current_PopIt.get();
-  t->text = std::to_string(_popHitCount) + "/" + std::to_string(board ? board->PopCount : 0);
+  t->text = scene::pop_tally(_popHitCount, board ? board->PopCount : 0);
 }
 
 void PopController::ReleaseAll() {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "art/painted_sprites.h"
 #include "art/palette.h"
+#include "art/pop_domes.h"
 #include "art/pop_meshes.h"
-#include "art/sounds.h"
 #include "art/sprites.h"
 #include "toys/common/scene_objects.h"
 #include "toys/pop/pop_it.h"
@@ -215,24 +214,8 @@ void paint_board_picture(engine::Image& img, const BoardDesign& d, Vec2 centre, 
   art::inner_rim(img, plate, kRimWidth * scale * 0.35f, art::with_alpha(art::ink::shadow, 0.3f));
 
   const float r = d.bubble_radius * scale;
-  for (size_t i = 0; i < d.bubbles.size(); ++i) {
-    const BubbleSpot& b = d.bubbles[i];
-    const Vec2 at = centre + b.at * scale;
-    const Shape dome = art::circle(at, r);
-    if (pressed && pressed(i)) {
-      // Sunk in: the far-left wall is in shade, the near-right one catches the light.
-      art::fill(img, dome, art::radial(at + Vec2(r * 0.4f, -r * 0.4f), r * 1.5f, art::lighten(b.color, 0.25f),
-                                       art::darken(b.color, 0.25f)));
-      art::outline(img, dome, std::max(1.0f, r * 0.14f), art::lighten(b.color, 0.3f), -r * 0.07f);
-      continue;
-    }
-    art::soft_shadow(img, dome, {{r * 0.18f, -r * 0.26f}, r * 0.3f, 0.35f, art::ink::shadow});
-    art::fill(img, dome, art::radial(at + Vec2(-r * 0.35f, r * 0.35f), r * 1.55f, art::lighten(b.color, 0.4f),
-                                     art::darken(b.color, 0.12f)));
-    art::inner_rim(img, dome, r * 0.2f, art::with_alpha(art::darken(b.color, 0.3f), 0.35f));
-    art::fill(img, art::ellipse(at + Vec2(-r * 0.3f, r * 0.34f), Vec2(r * 0.32f, r * 0.2f)),
-              art::with_alpha(art::ink::white, 0.55f));
-  }
+  for (size_t i = 0; i < d.bubbles.size(); ++i)
+    art::paint_pop_dome(img, centre + d.bubbles[i].at * scale, r, d.bubbles[i].color, pressed && pressed(i));
 }
 
 // --- The scene's art ---
@@ -318,51 +301,6 @@ engine::TexturePtr table_glow() {
                       "popit_glow");
 }
 
-engine::SpritePtr wash_sprite(engine::Engine& e) {
-  return e.service<art::PaintedSprites>().get("popit wash", [] {
-    constexpr int w = 128, h = 256;
-    engine::Image img(w, h);
-    const float crest = float(h) - 22;
-    auto wave = [crest](float x) { return crest + 7 * std::sin(x * 0.11f) + 4 * std::sin(x * 0.047f + 1.3f); };
-    const Shape body{[wave](Vec2 p) { return p.y - wave(p.x); }, {Vec2(0), Vec2(w, h)}};
-    const Color pink = candy(Candy::pink), yellow = art::tone(Candy::yellow).highlight;
-    const Color blue = candy(Candy::blue), violet = candy(Candy::violet);
-    art::fill(img, body, [=](Vec2 p) {
-      const float t = p.y / float(h);
-      const Color c = t < 0.33f   ? art::mix(violet, blue, t / 0.33f)
-                      : t < 0.66f ? art::mix(blue, pink, (t - 0.33f) / 0.33f)
-                                  : art::mix(pink, yellow, (t - 0.66f) / 0.34f);
-      // The trailing edge fades out, so the wash leaves without a seam.
-      return art::with_alpha(c, 0.82f * std::clamp(t / 0.14f, 0.0f, 1.0f));
-    });
-    // White foam along the crest and a few bubbles in the wash.
-    art::outline(img, body, 5, art::with_alpha(art::ink::white, 0.85f), -2);
-    const Vec2 dots[] = {{22, 60}, {90, 110}, {40, 170}, {104, 40}, {70, 200}, {14, 130}};
-    for (size_t i = 0; i < std::size(dots); ++i)
-      art::fill(img, art::circle(dots[i], 4.0f + float(i % 3) * 2), art::with_alpha(art::ink::white, 0.35f));
-    return art::Painted{std::move(img)};
-  });
-}
-
-engine::AnimatorControllerPtr wash_controller(float travel) {
-  auto idle = std::make_shared<engine::AnimClip>("WashIdle");
-  idle->curve("", "RectTransform.anchored_position.y").key(0, travel);
-  idle->curve("", "Image.color.a").key(0, 0);
-  auto fill = std::make_shared<engine::AnimClip>("WashFill");
-  fill->curve("", "RectTransform.anchored_position.y")
-      .key(0, -travel, engine::Interpolation::cubic)
-      .key(0.6f, 0, engine::Interpolation::cubic)
-      .smooth();
-  fill->curve("", "Image.color.a").key(0, 0).key(0.15f, 1);
-  auto ctl = std::make_shared<engine::AnimatorController>();
-  ctl->add_bool(kFillerParameter);
-  ctl->add_state("Idle", idle);
-  ctl->add_state("Fill", fill);
-  ctl->add_transition("Idle", "Fill").when(kFillerParameter, engine::AnimCondition::Mode::if_true);
-  ctl->add_transition("Fill", "Idle").when(kFillerParameter, engine::AnimCondition::Mode::if_not).with_duration(0.4f);
-  return ctl;
-}
-
 engine::SpritePtr card_sprite(engine::Engine& e, size_t index) {
   return e.service<art::PaintedSprites>().get("popit card " + std::to_string(index), [index] {
     constexpr int size = 150;
@@ -372,17 +310,6 @@ engine::SpritePtr card_sprite(engine::Engine& e, size_t index) {
     paint_board_picture(img, d, Vec2(float(size) * 0.5f, float(size) * 0.52f), scale);
     return art::Painted{std::move(img)};
   });
-}
-
-const engine::ClipPtr& pop_clip() {
-  static const engine::ClipPtr clip = art::pop_sound({.seed = 21, .pitch = 1.15f, .volume = 0.62f, .name = "popit_pop"});
-  return clip;
-}
-
-const engine::ClipPtr& success_clip() {
-  static const engine::ClipPtr clip =
-      art::chime_sound({.seed = 4, .pitch = 1.1f, .volume = 0.7f, .name = "popit_success"});
-  return clip;
 }
 
 void paint_thumbnail(engine::Image& img) {

@@ -1,11 +1,11 @@
 #pragma once
-// The pop-it's look and voice. First the six boards: their outlines, bubble
+// The pop-it's look. First the six boards: their outlines, bubble
 // layouts and colours, and the pictures painted from them (the board's top
 // texture, and the flat picture on the item cards and the menu tile).
 // Designs are laid out in design units, one per centimetre, seen from above
 // with +y toward the far side. Then what the scene is made of: the silicone,
-// the board and dome meshes, the table, the colour wash, the cards and the
-// sounds.
+// the board and dome meshes, the table and the cards. The domes' flat
+// pictures, the wash and the sounds come from the poppers' kit.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "art/canvas.h"
-#include "engine/anim/anim_controller.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
@@ -88,18 +86,8 @@ void paint_board_picture(engine::Image& img, const BoardDesign& d, Vec2 centre, 
 [[nodiscard]] engine::TexturePtr table_texture(engine::Engine& e);
 [[nodiscard]] engine::TexturePtr table_glow();
 
-// The fill animation: a candy-coloured wash with a foamy crest, and its
-// animator, whose `filler` parameter sweeps it up from `travel` below its
-// place and back above it, fading in and out.
-[[nodiscard]] engine::SpritePtr wash_sprite(engine::Engine& e);
-[[nodiscard]] engine::AnimatorControllerPtr wash_controller(float travel);
-
 // Board `index`'s item card: the board's picture on a paper card.
 [[nodiscard]] engine::SpritePtr card_sprite(engine::Engine& e, size_t index);
-
-// A bubble pressed down, and a full board.
-[[nodiscard]] const engine::ClipPtr& pop_clip();
-[[nodiscard]] const engine::ClipPtr& success_clip();
 
 // The menu picture (square, any size): the rainbow board with a finger's
 // path of bubbles already down.

@@ -8,7 +8,7 @@
 
 #include "art/flat_meshes.h"
 #include "art/palette.h"
-#include "engine/anim/animator.h"
+#include "art/pop_domes.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/render/camera.h"
@@ -16,9 +16,9 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/ui/ui.h"
 #include "shell/ui_build.h"
-#include "toys/common/counter_text.h"
 #include "toys/common/item_row.h"
 #include "toys/common/light_rig.h"
+#include "toys/common/pop_board_ui.h"
 #include "toys/common/scene_objects.h"
 #include "toys/pop/pop_it.h"
 #include "toys/pop/pop_it_art.h"
@@ -99,24 +99,6 @@ Object* build_board(Engine& e, Object* root, size_t index) {
   return board;
 }
 
-// The fill animation's colour wash, waiting below the screen.
-engine::UiImage* build_wash(Engine& e, Object* canvas) {
-  engine::UiImage* wash = shell::ui::image(e, "Filler", canvas, pop_it::wash_sprite(e), Color(1, 1, 1, 0));
-  shell::ui::place(&wash->object(), Vec2(0.5f), Vec2(0, kWashHeight), Vec2(1240, kWashHeight));
-  wash->object().add_component<engine::Animator>(pop_it::wash_controller(kWashHeight));
-  return wash;
-}
-
-engine::Text* build_counter(Engine& e, Object* canvas) {
-  return scene::counter_text(e, canvas, "Counter", "0/0", kCounterFromTop, {440, 170},
-                             {.size = 128,
-                              .outline_width = 6,
-                              .outline = Color(0.23f, 0.16f, 0.30f, 0.9f),
-                              .shadow_offset = Vec2(0, -8),
-                              .shadow_softness = 8,
-                              .glyphs = "0123456789/"});
-}
-
 // The board whose object is active, or -1.
 int board_on_show(const PopController& c) {
   for (size_t i = 0; i < c.popIts.size(); ++i)
@@ -163,13 +145,13 @@ void build_pop_it(Engine& e) {
   for (size_t i = 0; i < pop_it::board_designs().size(); ++i) controller->popIts.emplace_back(build_board(e, root, i));
   controller->popCout = 0;
   controller->audiosource = source;
-  controller->popfx = pop_it::pop_clip();
-  controller->successfx = pop_it::success_clip();
+  controller->popfx = art::pop_dome_clips().front();
+  controller->successfx = art::pop_success_clip();
 
   // Its UI.
   Object* canvas = shell::ui::canvas(e, "PopIt Canvas", 0);
-  controller->filler = build_wash(e, canvas);
-  controller->showCount = build_counter(e, canvas);
+  controller->filler = scene::pop_fill_wash(e, canvas, kFillerParameter, kWashHeight);
+  controller->showCount = scene::pop_counter(e, canvas, kCounterFromTop);
   controller->btn_transform = build_board_cards(e, canvas, *controller);
 
   // The wiring of its looks.

@@ -71,6 +71,7 @@ const Held thumbnails[] = {
     {"PowerWash", 0x5cb880dab1915cf9ull},      {"GrassCutting", 0x6561b2af123a9c99ull},
     {"FencePainting", 0x85f7bdc69d6d2742ull},
     {"PaperShredder", 0x13454404ef7815aaull},
+    {"PopItShapes", 0x51504a0be19c5c61ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
