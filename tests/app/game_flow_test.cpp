@@ -64,30 +64,28 @@ constexpr int kEndLastRowY = 490;
 // before it counts as a drag.
 constexpr int kDragSlop = 50;
 
-// Script lines that bring tile `index` of `count` on screen, starting
-// `at` seconds; returns where to tap it and advances `at` past the scroll.
-std::pair<int, int> show_tile(std::ostringstream& script, double& at, size_t index, size_t count) {
+// Script lines that bring tile `index` of `count` on screen, starting `at`
+// seconds, from the grid scrolled by `scrolled` (the menu keeps its scroll
+// between visits); returns where to tap it and advances `at` and `scrolled`.
+std::pair<int, int> show_tile(std::ostringstream& script, double& at, int& scrolled, size_t index, size_t count) {
   const int x = index % 2 == 0 ? 280 : 800;
   const int row = int(index / 2), last_row = int((count - 1) / 2);
-  // Back to the top first: the menu may remember where it was left.
-  script << "at " << at << " drag 540 1300 540 300 0.3\n";
-  script << "at " << at + 0.5 << " drag 540 1300 540 300 0.3\n";
-  at += 2.0;
-  if (row < 2) return {x, kFirstRowY - row * kRowStep};
-  const int end_scroll = last_row * kRowStep - (kFirstRowY - kEndLastRowY);
-  const int want = std::min((row - 1) * kRowStep, end_scroll);  // the row where the second sits, or the end
+  const int end_scroll = std::max(0, last_row * kRowStep - (kFirstRowY - kEndLastRowY));
+  // The first two rows unscrolled; later ones where the second row sits, or the grid's end.
+  const int want = row < 2 ? 0 : std::min((row - 1) * kRowStep, end_scroll);
   // Held drags of at most two rows each, still before they lift: no glide after.
-  for (int done = 0; done < want;) {
-    const int step = std::min(2 * kRowStep, want - done);
-    const int from = 300, to = from + step + kDragSlop;
+  while (scrolled != want) {
+    const int step = std::clamp(want - scrolled, -2 * kRowStep, 2 * kRowStep);
+    const int from = step > 0 ? 300 : 1500;
+    const int to = from + step + (step > 0 ? kDragSlop : -kDragSlop);
     script << "at " << at << " down 0 540 " << from << "\n";
     for (int k = 1; k <= 20; ++k) script << "at " << at + 0.03 * k << " move 0 540 " << from + (to - from) * k / 20 << "\n";
     script << "at " << at + 1.0 << " up 0 540 " << to << "\n";
     at += 1.4;
-    done += step;
+    scrolled += step;
   }
-  const int y = want == end_scroll ? kEndLastRowY + (last_row - row) * kRowStep : kFirstRowY - kRowStep;
-  return {x, y};
+  if (row < 2) return {x, kFirstRowY - row * kRowStep};
+  return {x, want == end_scroll ? kEndLastRowY + (last_row - row) * kRowStep : kFirstRowY - kRowStep};
 }
 
 TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
@@ -105,9 +103,10 @@ TEST_F(GameFlow, EveryToyOpensFromItsTileAndHomeLeadsBack) {
     const std::string trace = tmp_.file("t" + std::to_string(first) + ".jsonl");
     std::ostringstream script;
     double t = 3.5;
+    int scrolled = 0;  // a run starts at the grid's top
     const size_t end = std::min(toys.size(), first + per_run);
     for (size_t i = first; i < end; ++i) {
-      const auto [x, y] = show_tile(script, t, i + 1, toys.size() + 1);
+      const auto [x, y] = show_tile(script, t, scrolled, i + 1, toys.size() + 1);
       script << "at " << t << " tap " << x << " " << y << "\n";
       script << "at " << t + 3 << " tap 130 1776\n";  // home
       t += 5.5;
