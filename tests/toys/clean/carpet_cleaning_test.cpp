@@ -18,6 +18,7 @@
 #include "engine/testing/harness.h"
 #include "kit/erase_mask.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/toys/common/toy_facades.h"
 #include "toys/clean/carpet_cleaning_looks.h"
 #include "toys/clean/carpet_cleaning_scene.h"
 
@@ -39,11 +40,6 @@ class CarpetFixture : public ::testing::Test {
     h.run_frames(1);
     m = h.find_component<CarpetManager>();
     ASSERT_NE(m, nullptr);
-  }
-  ads::AdCaller& install_ad_caller() {
-    engine::Object* o = h.engine().create("Facades");
-    h.engine().keep_across_loads(o);
-    return *o->add_component<ads::AdCaller>();
   }
   engine::PrefStore& prefs() { return h.engine().service<engine::Prefs>().game(); }
   [[nodiscard]] Vec2 screen(Vec3 world) { return Vec2(engine::Camera::main(h.engine())->world_to_screen(world)); }
@@ -90,6 +86,7 @@ class CarpetFixture : public ::testing::Test {
 
   engine::test::TempDir prefs_dir_;
   engine::Harness h;
+  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   CarpetManager* m = nullptr;
 };
 
@@ -157,7 +154,7 @@ TEST_F(CarpetFixture, UnrollingFillsTheFourLayersAndBringsTheFirstToolIn) {
 }
 
 TEST_F(CarpetFixture, AStageEndsAtThirtyPercentAndTheToolGoesHomeOnceAfterTheLift) {
-  auto& caller = install_ad_caller();
+  auto& caller = facades.install_ad_caller();
   load();
   unroll();
   ASSERT_TRUE(clean_stage(0, false));
@@ -202,7 +199,7 @@ TEST_F(CarpetFixture, TheWaterWetsTheRugAHundredthAReportAndStopsAtFull) {
 }
 
 TEST_F(CarpetFixture, FourStagesFinishTheRugAndTheNextRugComesThenTheSceneStartsOver) {
-  auto& caller = install_ad_caller();
+  auto& caller = facades.install_ad_caller();
   load();
   unroll();
   for (int k = 0; k < kCarpetTools; ++k) {

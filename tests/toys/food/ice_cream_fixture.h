@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "shell/gamemanager.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/toys/common/toy_facades.h"
 #include "toys/food/ice_cream.h"
 #include "toys/food/ice_cream_machine.h"
 #include "toys/food/ice_cream_scene.h"
@@ -56,12 +57,6 @@ class IceFixture : public ::testing::Test {
       if (!found) found = o.get_component<T>();
     });
     return found;
-  }
-
-  ads::AdCaller& install_ad_caller() {
-    engine::Object* o = h.engine().create("AdCaller");
-    h.engine().keep_across_loads(o);
-    return *o->add_component<ads::AdCaller>();
   }
 
   [[nodiscard]] CreamButton* button(CreamType t) { return t == CreamType::CHOCOLATE ? choco : vanilla; }
@@ -115,6 +110,7 @@ class IceFixture : public ::testing::Test {
 
   PrefsDir prefs_dir_;
   engine::Harness h;
+  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   IceGameManager* manager = nullptr;
   CreamMachineBase* machine = nullptr;
   CreamMachineMovementController* movement = nullptr;

@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "telemetry/am_analytics.h"
 #include "toys/mechanical/fidget_spinners.h"
 #include "toys/mechanical/fidget_spinners_scene.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_facades.h"
 
 namespace toys::test {
 
@@ -40,17 +39,9 @@ class SpinnersFixture : public ::testing::Test {
   SpinnersFixture() : h(50) {
     engine::Log::set_echo(false);
     e().service<engine::Prefs>().open(dir_.path());
-    Object* facades = e().create("Facades");
-    e().keep_across_loads(facades);
-    ads = facades->add_component<FakeAds>();
-    ads::AdsManager::instance = ads;
-    analytics = facades->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = analytics;
-    caller = facades->add_component<ads::AdCaller>();
-  }
-  ~SpinnersFixture() override {
-    if (ads::AdsManager::instance == ads) ads::AdsManager::instance = nullptr;
-    if (telemetry::AMAnalytics::inst == analytics) telemetry::AMAnalytics::inst = nullptr;
+    ads = &facades.install_ads();
+    analytics = &facades.install_analytics();
+    caller = &facades.install_ad_caller();
   }
 
   // Loads the scene and runs its first frame (the manager starts).
@@ -101,6 +92,7 @@ class SpinnersFixture : public ::testing::Test {
 
   PrefsDir dir_;  // made before the harness, removed after it
   engine::Harness h;
+  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -21,9 +20,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "telemetry/am_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_facades.h"
 #include "toys/slime/slime_simulator_scene.h"
 #include "toys/slime/vector_grid.h"
 
@@ -48,8 +47,6 @@ class SimulatorTest : public ::testing::Test {
   }
   ~SimulatorTest() override {
     engine::Log::remove_sink(sink_);
-    ads::AdsManager::instance = nullptr;
-    telemetry::AMAnalytics::inst = nullptr;
   }
 
   void load() {
@@ -62,13 +59,9 @@ class SimulatorTest : public ::testing::Test {
     ASSERT_NE(grid, nullptr);
   }
   void install_facades() {
-    engine::Object* o = h.engine().create("Facades");
-    h.engine().keep_across_loads(o);
-    ads = o->add_component<FakeAds>();
-    ads::AdsManager::instance = ads;
-    analytics = o->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = analytics;
-    caller = o->add_component<ads::AdCaller>();
+    ads = &facades.install_ads();
+    analytics = &facades.install_analytics();
+    caller = &facades.install_ad_caller();
   }
 
   [[nodiscard]] engine::PrefStore& prefs() { return h.engine().service<engine::Prefs>().game(); }
@@ -103,6 +96,7 @@ class SimulatorTest : public ::testing::Test {
 
   engine::test::TempDir prefs_dir_;
   engine::Harness h;
+  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   UIMain* m = nullptr;
   VectorGrid* grid = nullptr;
   UISimulator* sim = nullptr;
