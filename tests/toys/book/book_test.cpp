@@ -11,10 +11,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/kit/book_fixture.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/book/book_scene.h"
 
 namespace toys::test {
@@ -23,11 +22,9 @@ namespace {
 using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 
-class BookScene : public ::testing::Test {
+class BookScene : public ToyFixture {
  protected:
-  BookScene() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
+  BookScene() {
     ads = &facades.install_ads();
     analytics = &facades.install_analytics();
     caller = &facades.install_ad_caller();
@@ -67,9 +64,6 @@ class BookScene : public ::testing::Test {
     h.run_seconds(0.5);
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

@@ -17,8 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
 #include "kit/erase_mask.h"
-#include "tests/engine/prefs/temp_dir.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/clean/carpet_cleaning_looks.h"
 #include "toys/clean/carpet_cleaning_scene.h"
 
@@ -28,13 +27,8 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class CarpetFixture : public ::testing::Test {
+class CarpetFixture : public ToyFixture {
  protected:
-  CarpetFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-
   void load() {
     h.load(std::string(kCarpetCleaningScene), build_carpet_cleaning);
     h.run_frames(1);
@@ -84,9 +78,6 @@ class CarpetFixture : public ::testing::Test {
     return done;
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   CarpetManager* m = nullptr;
 };
 

@@ -14,9 +14,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/clean/mirror_cleaning_looks.h"
 #include "toys/clean/mirror_cleaning_scene.h"
 
@@ -25,12 +24,8 @@ namespace {
 
 using engine::Vec2;
 
-class MirrorFixture : public ::testing::Test {
+class MirrorFixture : public ToyFixture {
  protected:
-  MirrorFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
   void load() {
     h.load(std::string(kMirrorCleaningScene), build_mirror_cleaning);
     h.run_frames(2);
@@ -69,9 +64,6 @@ class MirrorFixture : public ::testing::Test {
     }
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   CleaningMirror* cm = nullptr;
 };
 

@@ -19,9 +19,8 @@
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/cut/candy_needle_art.h"
 #include "toys/cut/candy_needle_scene.h"
 
@@ -35,11 +34,9 @@ using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 constexpr float pi = std::numbers::pi_v<float>;
 
-class CandyFixture : public ::testing::Test {
+class CandyFixture : public ToyFixture {
  protected:
-  CandyFixture() : h(60) {
-    engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path());
+  CandyFixture() {
     ads = &facades.install_ads();
     analytics = &facades.install_analytics();
     caller = &facades.install_ad_caller();
@@ -96,9 +93,6 @@ class CandyFixture : public ::testing::Test {
     h.run_frames(2);
   }
 
-  engine::test::TempDir dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "shell/gamemanager.h"
 #include "tests/engine/prefs/temp_dir.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/food/ice_cream.h"
 #include "toys/food/ice_cream_machine.h"
 #include "toys/food/ice_cream_scene.h"
@@ -23,13 +23,8 @@ namespace toys::test {
 
 using PrefsDir = engine::test::TempDir;
 
-class IceFixture : public ::testing::Test {
+class IceFixture : public ToyFixture {
  protected:
-  IceFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-
   // Loads the scene and waits for the cone to arrive (the buttons show then).
   void load() {
     h.load(std::string(kIceCreamScene), build_ice_cream);
@@ -108,9 +103,6 @@ class IceFixture : public ::testing::Test {
     return finished;
   }
 
-  PrefsDir prefs_dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   IceGameManager* manager = nullptr;
   CreamMachineBase* machine = nullptr;
   CreamMachineMovementController* movement = nullptr;

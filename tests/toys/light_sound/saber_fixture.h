@@ -17,7 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/light_sound/light_saber.h"
 #include "toys/light_sound/light_saber_scene.h"
 
@@ -27,13 +27,8 @@ using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
-class SaberFixture : public ::testing::Test {
+class SaberFixture : public ToyFixture {
  protected:
-  SaberFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-
   void load() {
     h.load(std::string(kLightSaberScene), build_light_saber);
     h.run_frames(1);
@@ -72,9 +67,6 @@ class SaberFixture : public ::testing::Test {
     return s->is_playing() && s->clip() == audio->sfx_lightSaberIdle;
   }
 
-  PrefsDir prefs_dir_;  // made before the harness, removed after it
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   LightSaberGameManager* gm = nullptr;
   LightSaberSelector* selector = nullptr;
   LightSaberAudioManager* audio = nullptr;

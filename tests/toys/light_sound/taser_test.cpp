@@ -16,9 +16,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/ui_image.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/light_sound/taser_scene.h"
 
 namespace toys::test {
@@ -30,11 +29,9 @@ using engine::Vec2;
 using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 
-class TaserFixture : public ::testing::Test {
+class TaserFixture : public ToyFixture {
  protected:
-  TaserFixture() : h(60) {
-    engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path());
+  TaserFixture() {
     ads = &facades.install_ads();
     analytics = &facades.install_analytics();
     caller = &facades.install_ad_caller();
@@ -81,9 +78,6 @@ class TaserFixture : public ::testing::Test {
     return *h.find_component<engine::UiImage>("Color Bar")->sprite->texture;
   }
 
-  engine::test::TempDir dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

@@ -16,9 +16,8 @@
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/mechanical/click_pens_scene.h"
 
 namespace toys::test {
@@ -30,11 +29,9 @@ using engine::Vec3;
 using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 
-class PensFixture : public ::testing::Test {
+class PensFixture : public ToyFixture {
  protected:
-  PensFixture() : h(60) {
-    engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path());
+  PensFixture() {
     ads = &facades.install_ads();
     analytics = &facades.install_analytics();
     caller = &facades.install_ad_caller();
@@ -82,9 +79,6 @@ class PensFixture : public ::testing::Test {
     }
   }
 
-  engine::test::TempDir dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

@@ -22,7 +22,7 @@
 #include "toys/mechanical/fidget_spinners_scene.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 
 namespace toys::test {
 
@@ -34,11 +34,9 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-class SpinnersFixture : public ::testing::Test {
+class SpinnersFixture : public ToyFixture {
  protected:
-  SpinnersFixture() : h(50) {
-    engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path());
+  SpinnersFixture() : ToyFixture(50) {
     ads = &facades.install_ads();
     analytics = &facades.install_analytics();
     caller = &facades.install_ad_caller();
@@ -90,9 +88,6 @@ class SpinnersFixture : public ::testing::Test {
     h.run_frames(2);
   }
 
-  PrefsDir dir_;  // made before the harness, removed after it
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

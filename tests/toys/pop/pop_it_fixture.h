@@ -26,7 +26,7 @@
 #include "toys/pop/pop_it.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 
 namespace toys::test {
 
@@ -38,14 +38,9 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-class PopItFixture : public ::testing::Test {
+class PopItFixture : public ToyFixture {
  protected:
   static constexpr float kSpacing = 1.2f;  // between bubbles, world units
-
-  PopItFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
 
   // Boards with these bubble counts; the keys listed are stored as 1 before the scene loads.
   void build(std::vector<int> bubbles_per_board, std::vector<int> unlocked = {}) {
@@ -107,9 +102,6 @@ class PopItFixture : public ::testing::Test {
     h.run_frames(1);
   }
 
-  PrefsDir prefs_dir_;  // made before the harness, removed after it
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   PopController* c = nullptr;
 
  private:

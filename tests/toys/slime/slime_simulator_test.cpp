@@ -20,9 +20,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/slime/slime_simulator_scene.h"
 #include "toys/slime/vector_grid.h"
 
@@ -36,11 +35,9 @@ using nlohmann::json;
 using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 
-class SimulatorTest : public ::testing::Test {
+class SimulatorTest : public ToyFixture {
  protected:
-  SimulatorTest() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
+  SimulatorTest() {
     sink_ = engine::Log::add_sink([this](const engine::LogLine& l) {
       if (l.level >= engine::LogLevel::warning) warnings.push_back(l.tag + ": " + l.text);
     });
@@ -94,9 +91,6 @@ class SimulatorTest : public ::testing::Test {
   }
   [[nodiscard]] bool squelching() { return m->m_audio->is_playing(); }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   UIMain* m = nullptr;
   VectorGrid* grid = nullptr;
   UISimulator* sim = nullptr;

@@ -14,9 +14,8 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/ui_image.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
-#include "tests/toys/common/toy_facades.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/slime/slime_toy_scene.h"
 
 namespace toys::test {
@@ -25,13 +24,10 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class SlimeToy : public ::testing::Test {
+class SlimeToy : public ToyFixture {
  public:  // the table of ways to let go reaches in
-  SlimeToy() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-
+  using ToyFixture::facades;
+  using ToyFixture::h;
   void load() {
     h.load(std::string(kSlimeToyScene), build_slime_toy);
     h.run_frames(1);
@@ -91,9 +87,6 @@ class SlimeToy : public ::testing::Test {
     return &c->btn_transform->transform().child(size_t(i))->object().transform().child(0)->object();
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
-  ToyFacades facades{h.engine()};  // after the harness: unregisters before it goes
   SlimeWireController* c = nullptr;
 };
 
