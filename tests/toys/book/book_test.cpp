@@ -8,14 +8,12 @@
 #include <string>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "telemetry/am_analytics.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/kit/book_fixture.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/book/book_scene.h"
 
 namespace toys::test {
@@ -24,22 +22,12 @@ namespace {
 using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 
-class BookScene : public ::testing::Test {
+class BookScene : public ToyFixture {
  protected:
-  BookScene() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-    engine::Object* o = h.engine().create("Facades");
-    h.engine().keep_across_loads(o);
-    ads = o->add_component<FakeAds>();
-    ads::AdsManager::instance = ads;
-    analytics = o->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = analytics;
-    caller = o->add_component<ads::AdCaller>();
-  }
-  ~BookScene() override {
-    ads::AdsManager::instance = nullptr;
-    telemetry::AMAnalytics::inst = nullptr;
+  BookScene() {
+    ads = &facades.install_ads();
+    analytics = &facades.install_analytics();
+    caller = &facades.install_ad_caller();
   }
 
   void load() {
@@ -76,8 +64,6 @@ class BookScene : public ::testing::Test {
     h.run_seconds(0.5);
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

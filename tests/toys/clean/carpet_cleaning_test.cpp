@@ -17,7 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/testing/harness.h"
 #include "kit/erase_mask.h"
-#include "tests/engine/prefs/temp_dir.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/clean/carpet_cleaning_looks.h"
 #include "toys/clean/carpet_cleaning_scene.h"
 
@@ -27,23 +27,13 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class CarpetFixture : public ::testing::Test {
+class CarpetFixture : public ToyFixture {
  protected:
-  CarpetFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-
   void load() {
     h.load(std::string(kCarpetCleaningScene), build_carpet_cleaning);
     h.run_frames(1);
     m = h.find_component<CarpetManager>();
     ASSERT_NE(m, nullptr);
-  }
-  ads::AdCaller& install_ad_caller() {
-    engine::Object* o = h.engine().create("Facades");
-    h.engine().keep_across_loads(o);
-    return *o->add_component<ads::AdCaller>();
   }
   engine::PrefStore& prefs() { return h.engine().service<engine::Prefs>().game(); }
   [[nodiscard]] Vec2 screen(Vec3 world) { return Vec2(engine::Camera::main(h.engine())->world_to_screen(world)); }
@@ -88,8 +78,6 @@ class CarpetFixture : public ::testing::Test {
     return done;
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
   CarpetManager* m = nullptr;
 };
 
@@ -157,7 +145,7 @@ TEST_F(CarpetFixture, UnrollingFillsTheFourLayersAndBringsTheFirstToolIn) {
 }
 
 TEST_F(CarpetFixture, AStageEndsAtThirtyPercentAndTheToolGoesHomeOnceAfterTheLift) {
-  auto& caller = install_ad_caller();
+  auto& caller = facades.install_ad_caller();
   load();
   unroll();
   ASSERT_TRUE(clean_stage(0, false));
@@ -202,7 +190,7 @@ TEST_F(CarpetFixture, TheWaterWetsTheRugAHundredthAReportAndStopsAtFull) {
 }
 
 TEST_F(CarpetFixture, FourStagesFinishTheRugAndTheNextRugComesThenTheSceneStartsOver) {
-  auto& caller = install_ad_caller();
+  auto& caller = facades.install_ad_caller();
   load();
   unroll();
   for (int k = 0; k < kCarpetTools; ++k) {

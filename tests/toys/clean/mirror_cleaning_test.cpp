@@ -8,16 +8,14 @@
 #include <string>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "telemetry/am_analytics.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/clean/mirror_cleaning_looks.h"
 #include "toys/clean/mirror_cleaning_scene.h"
 
@@ -26,28 +24,8 @@ namespace {
 
 using engine::Vec2;
 
-class MirrorFixture : public ::testing::Test {
+class MirrorFixture : public ToyFixture {
  protected:
-  MirrorFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-  ~MirrorFixture() override {
-    ads::AdsManager::instance = nullptr;
-    telemetry::AMAnalytics::inst = nullptr;
-  }
-  shell_test::FakeAds& install_ads() {
-    auto* a = facades()->add_component<shell_test::FakeAds>();
-    ads::AdsManager::instance = a;
-    return *a;
-  }
-  shell_test::FakeAnalytics& install_analytics() {
-    auto* a = facades()->add_component<shell_test::FakeAnalytics>();
-    telemetry::AMAnalytics::inst = a;
-    return *a;
-  }
-  ads::AdCaller& install_ad_caller() { return *facades()->add_component<ads::AdCaller>(); }
-
   void load() {
     h.load(std::string(kMirrorCleaningScene), build_mirror_cleaning);
     h.run_frames(2);
@@ -86,20 +64,7 @@ class MirrorFixture : public ::testing::Test {
     }
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
   CleaningMirror* cm = nullptr;
-
- private:
-  engine::Object* facades() {
-    if (!facades_) {
-      engine::Object* o = h.engine().create("Facades");
-      h.engine().keep_across_loads(o);
-      facades_ = o;
-    }
-    return facades_.get();
-  }
-  engine::Handle<engine::Object> facades_;
 };
 
 TEST_F(MirrorFixture, FirstRunShowsMirrorZeroWithTwoFreeMirrors) {
@@ -114,8 +79,8 @@ TEST_F(MirrorFixture, FirstRunShowsMirrorZeroWithTwoFreeMirrors) {
 }
 
 TEST_F(MirrorFixture, AFreeMirrorIsShownAndStoredAndTheSameOneDoesNothing) {
-  auto& ads = install_ads();
-  auto& analytics = install_analytics();
+  auto& ads = facades.install_ads();
+  auto& analytics = facades.install_analytics();
   load();
   tap_card(0);
   EXPECT_EQ(ads.requests, 0);
@@ -127,8 +92,8 @@ TEST_F(MirrorFixture, AFreeMirrorIsShownAndStoredAndTheSameOneDoesNothing) {
 }
 
 TEST_F(MirrorFixture, ALockedMirrorIsStoredOnlyOnceItsRewardArrives) {
-  auto& ads = install_ads();
-  auto& analytics = install_analytics();
+  auto& ads = facades.install_ads();
+  auto& analytics = facades.install_analytics();
   load();
   tap_card(1);
   tap_card(3);
@@ -188,7 +153,7 @@ TEST_F(MirrorFixture, TheWipingSoundFadesUpOverTheMirrorAndDownWhenTheFingerRest
 }
 
 TEST_F(MirrorFixture, TheWipingSoundIsLeftAloneWithSoundOffAndFadesOutUnderTheAdPanel) {
-  auto& caller = install_ad_caller();
+  auto& caller = facades.install_ad_caller();
   load();
   prefs().set_int("Sound", 1);
   h.drag(on_glass(0.2f, 0.5f), on_glass(0.8f, 0.5f), 0.3f);

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/colliders2d.h"
 #include "engine/physics2d/physics2d.h"
@@ -20,9 +19,8 @@
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "telemetry/am_analytics.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/cut/candy_needle_art.h"
 #include "toys/cut/candy_needle_scene.h"
 
@@ -36,22 +34,12 @@ using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 constexpr float pi = std::numbers::pi_v<float>;
 
-class CandyFixture : public ::testing::Test {
+class CandyFixture : public ToyFixture {
  protected:
-  CandyFixture() : h(60) {
-    engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path());
-    Object* facades = e().create("Facades");
-    e().keep_across_loads(facades);
-    ads = facades->add_component<FakeAds>();
-    ads::AdsManager::instance = ads;
-    analytics = facades->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = analytics;
-    caller = facades->add_component<ads::AdCaller>();
-  }
-  ~CandyFixture() override {
-    if (ads::AdsManager::instance == ads) ads::AdsManager::instance = nullptr;
-    if (telemetry::AMAnalytics::inst == analytics) telemetry::AMAnalytics::inst = nullptr;
+  CandyFixture() {
+    ads = &facades.install_ads();
+    analytics = &facades.install_analytics();
+    caller = &facades.install_ad_caller();
   }
 
   void load() {
@@ -105,8 +93,6 @@ class CandyFixture : public ::testing::Test {
     h.run_frames(2);
   }
 
-  engine::test::TempDir dir_;
-  engine::Harness h;
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

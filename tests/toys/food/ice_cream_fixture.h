@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "shell/gamemanager.h"
 #include "tests/engine/prefs/temp_dir.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/food/ice_cream.h"
 #include "toys/food/ice_cream_machine.h"
 #include "toys/food/ice_cream_scene.h"
@@ -22,13 +23,8 @@ namespace toys::test {
 
 using PrefsDir = engine::test::TempDir;
 
-class IceFixture : public ::testing::Test {
+class IceFixture : public ToyFixture {
  protected:
-  IceFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-
   // Loads the scene and waits for the cone to arrive (the buttons show then).
   void load() {
     h.load(std::string(kIceCreamScene), build_ice_cream);
@@ -56,12 +52,6 @@ class IceFixture : public ::testing::Test {
       if (!found) found = o.get_component<T>();
     });
     return found;
-  }
-
-  ads::AdCaller& install_ad_caller() {
-    engine::Object* o = h.engine().create("AdCaller");
-    h.engine().keep_across_loads(o);
-    return *o->add_component<ads::AdCaller>();
   }
 
   [[nodiscard]] CreamButton* button(CreamType t) { return t == CreamType::CHOCOLATE ? choco : vanilla; }
@@ -113,8 +103,6 @@ class IceFixture : public ::testing::Test {
     return finished;
   }
 
-  PrefsDir prefs_dir_;
-  engine::Harness h;
   IceGameManager* manager = nullptr;
   CreamMachineBase* machine = nullptr;
   CreamMachineMovementController* movement = nullptr;

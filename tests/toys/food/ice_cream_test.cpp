@@ -103,7 +103,7 @@ TEST_F(IceFixture, SoundOffKeepsTheDispenserSilent) {
 // --- The input block ---
 
 TEST_F(IceFixture, ASceneStartedUnderTheAdPanelDispensesOnceThePanelCloses) {
-  ads::AdCaller& caller = install_ad_caller();
+  ads::AdCaller& caller = facades.install_ad_caller();
   h.run_frames(1);
   caller.isAdPanelOPen = true;
   load();
@@ -121,7 +121,7 @@ TEST_F(IceFixture, ASceneStartedUnderTheAdPanelDispensesOnceThePanelCloses) {
 }
 
 TEST_F(IceFixture, ABlockLetsGoAndAFingerKeptDownResumesWithItsSound) {
-  ads::AdCaller& caller = install_ad_caller();
+  ads::AdCaller& caller = facades.install_ad_caller();
   load();
   down(T::CHOCOLATE);
   h.run_seconds(0.5);

@@ -59,8 +59,8 @@ TEST_F(SaberFixture, TheChosenCardPopsAndSettlesLiftedWhileTheOldOneSettlesFlat)
 }
 
 TEST_F(SaberFixture, ALockedDesignAsksForAnAdAndAGrantedRewardUnlocksIt) {
-  FakeAds& ads = install_ads();
-  FakeAnalytics& analytics = install_analytics();
+  FakeAds& ads = facades.install_ads();
+  FakeAnalytics& analytics = facades.install_analytics();
   load();
   tap_design(3);
   EXPECT_EQ(ads.requests, 1);
@@ -90,8 +90,8 @@ TEST_F(SaberFixture, ALockedDesignAsksForAnAdAndAGrantedRewardUnlocksIt) {
 }
 
 TEST_F(SaberFixture, ARewardUnlocksTheDesignPressedLast) {
-  FakeAds& ads = install_ads();
-  install_analytics();
+  FakeAds& ads = facades.install_ads();
+  facades.install_analytics();
   load();
   tap_design(2);
   tap_design(5);
@@ -102,7 +102,7 @@ TEST_F(SaberFixture, ARewardUnlocksTheDesignPressedLast) {
 }
 
 TEST_F(SaberFixture, WithoutAnAdFacadeALockedPressStillReportsAndStaysLocked) {
-  FakeAnalytics& analytics = install_analytics();
+  FakeAnalytics& analytics = facades.install_analytics();
   load();
   tap_design(4);
   tap_design(4);

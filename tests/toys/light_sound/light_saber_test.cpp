@@ -301,7 +301,7 @@ TEST_F(SaberFixture, OneShotsCutEachOtherAndVaryTheirPitch) {
 }
 
 TEST_F(SaberFixture, WhileTheInputBlockIsUpIgnitionDoesNothingButAReleaseStillRuns) {
-  ads::AdCaller& caller = install_ad_caller();
+  ads::AdCaller& caller = facades.install_ad_caller();
   load();
   caller.isAdPanelOPen = true;
   press();

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "telemetry/am_analytics.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/light_sound/light_saber.h"
 #include "toys/light_sound/light_saber_scene.h"
 
@@ -28,30 +27,8 @@ using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 using PrefsDir = engine::test::TempDir;  // a fresh preference folder, removed afterwards
 
-class SaberFixture : public ::testing::Test {
+class SaberFixture : public ToyFixture {
  protected:
-  SaberFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-  ~SaberFixture() override {
-    ads::AdsManager::instance = nullptr;
-    telemetry::AMAnalytics::inst = nullptr;
-  }
-
-  // Facades kept across loads, installed before the scene when a test needs them.
-  FakeAds& install_ads() {
-    auto* a = facades()->add_component<FakeAds>();
-    ads::AdsManager::instance = a;
-    return *a;
-  }
-  FakeAnalytics& install_analytics() {
-    auto* a = facades()->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = a;
-    return *a;
-  }
-  ads::AdCaller& install_ad_caller() { return *facades()->add_component<ads::AdCaller>(); }
-
   void load() {
     h.load(std::string(kLightSaberScene), build_light_saber);
     h.run_frames(1);
@@ -90,24 +67,11 @@ class SaberFixture : public ::testing::Test {
     return s->is_playing() && s->clip() == audio->sfx_lightSaberIdle;
   }
 
-  PrefsDir prefs_dir_;  // made before the harness, removed after it
-  engine::Harness h;
   LightSaberGameManager* gm = nullptr;
   LightSaberSelector* selector = nullptr;
   LightSaberAudioManager* audio = nullptr;
   AcclerometerLight* acc = nullptr;
   LightSaberUIManager* uim = nullptr;
-
- private:
-  engine::Object* facades() {
-    if (!facades_) {
-      engine::Object* o = h.engine().create("Facades");
-      h.engine().keep_across_loads(o);
-      facades_ = o;
-    }
-    return facades_.get();
-  }
-  engine::Handle<engine::Object> facades_;
 };
 
 }  // namespace toys::test

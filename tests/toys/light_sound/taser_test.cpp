@@ -9,7 +9,6 @@
 #include <string>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/particle_system.h"
@@ -17,9 +16,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/ui_image.h"
-#include "telemetry/am_analytics.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/light_sound/taser_scene.h"
 
 namespace toys::test {
@@ -31,22 +29,12 @@ using engine::Vec2;
 using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 
-class TaserFixture : public ::testing::Test {
+class TaserFixture : public ToyFixture {
  protected:
-  TaserFixture() : h(60) {
-    engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path());
-    Object* facades = e().create("Facades");
-    e().keep_across_loads(facades);
-    ads = facades->add_component<FakeAds>();
-    ads::AdsManager::instance = ads;
-    analytics = facades->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = analytics;
-    caller = facades->add_component<ads::AdCaller>();
-  }
-  ~TaserFixture() override {
-    if (ads::AdsManager::instance == ads) ads::AdsManager::instance = nullptr;
-    if (telemetry::AMAnalytics::inst == analytics) telemetry::AMAnalytics::inst = nullptr;
+  TaserFixture() {
+    ads = &facades.install_ads();
+    analytics = &facades.install_analytics();
+    caller = &facades.install_ad_caller();
   }
 
   void load() {
@@ -90,8 +78,6 @@ class TaserFixture : public ::testing::Test {
     return *h.find_component<engine::UiImage>("Color Bar")->sprite->texture;
   }
 
-  engine::test::TempDir dir_;
-  engine::Harness h;
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

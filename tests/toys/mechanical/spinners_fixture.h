@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "telemetry/am_analytics.h"
 #include "toys/mechanical/fidget_spinners.h"
 #include "toys/mechanical/fidget_spinners_scene.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 
 namespace toys::test {
 
@@ -35,22 +34,12 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-class SpinnersFixture : public ::testing::Test {
+class SpinnersFixture : public ToyFixture {
  protected:
-  SpinnersFixture() : h(50) {
-    engine::Log::set_echo(false);
-    e().service<engine::Prefs>().open(dir_.path());
-    Object* facades = e().create("Facades");
-    e().keep_across_loads(facades);
-    ads = facades->add_component<FakeAds>();
-    ads::AdsManager::instance = ads;
-    analytics = facades->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = analytics;
-    caller = facades->add_component<ads::AdCaller>();
-  }
-  ~SpinnersFixture() override {
-    if (ads::AdsManager::instance == ads) ads::AdsManager::instance = nullptr;
-    if (telemetry::AMAnalytics::inst == analytics) telemetry::AMAnalytics::inst = nullptr;
+  SpinnersFixture() : ToyFixture(50) {
+    ads = &facades.install_ads();
+    analytics = &facades.install_analytics();
+    caller = &facades.install_ad_caller();
   }
 
   // Loads the scene and runs its first frame (the manager starts).
@@ -99,8 +88,6 @@ class SpinnersFixture : public ::testing::Test {
     h.run_frames(2);
   }
 
-  PrefsDir dir_;  // made before the harness, removed after it
-  engine::Harness h;
   FakeAds* ads = nullptr;
   FakeAnalytics* analytics = nullptr;
   ads::AdCaller* caller = nullptr;

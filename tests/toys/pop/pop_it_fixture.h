@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics3d/physics3d.h"
@@ -24,10 +23,10 @@
 #include "engine/testing/harness.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
-#include "telemetry/am_analytics.h"
 #include "toys/pop/pop_it.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 
 namespace toys::test {
 
@@ -39,14 +38,9 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-class PopItFixture : public ::testing::Test {
+class PopItFixture : public ToyFixture {
  protected:
   static constexpr float kSpacing = 1.2f;  // between bubbles, world units
-
-  PopItFixture() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
 
   // Boards with these bubble counts; the keys listed are stored as 1 before the scene loads.
   void build(std::vector<int> bubbles_per_board, std::vector<int> unlocked = {}) {
@@ -108,28 +102,9 @@ class PopItFixture : public ::testing::Test {
     h.run_frames(1);
   }
 
-  FakeAds& install_ads() {
-    auto* a = facades()->add_component<FakeAds>();
-    ads::AdsManager::instance = a;
-    return *a;
-  }
-  FakeAnalytics& install_analytics() {
-    auto* a = facades()->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = a;
-    return *a;
-  }
-  ads::AdCaller& install_ad_caller() { return *facades()->add_component<ads::AdCaller>(); }
-
-  PrefsDir prefs_dir_;  // made before the harness, removed after it
-  engine::Harness h;
   PopController* c = nullptr;
 
  private:
-  Object* facades() {
-    if (!facades_) facades_ = h.engine().create("Facades");
-    return facades_.get();
-  }
-
   void build_scene(engine::Engine& e) {
     e.service<engine::Physics3D>();
     e.service<engine::UiSystem>();
@@ -198,7 +173,6 @@ class PopItFixture : public ::testing::Test {
   }
 
   std::vector<int> layout_;
-  engine::Handle<Object> facades_;
 };
 
 }  // namespace toys::test

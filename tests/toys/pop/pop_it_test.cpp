@@ -120,7 +120,7 @@ TEST_F(PopItController, OnlyABeginningOrMovingTouchPresses) {
 
 TEST_F(PopItController, NothingIsPressedWhileTheAdPanelIsOpen) {
   build({2});
-  ads::AdCaller& pacer = install_ad_caller();
+  ads::AdCaller& pacer = facades.install_ad_caller();
   h.run_frames(1);
   pacer.isAdPanelOPen = true;
   tap_bubble(0);
@@ -210,7 +210,7 @@ TEST_F(PopItController, WithOnlyTheFirstBoardUnlockedItComesBackWithEveryBubbleU
 
 TEST_F(PopItController, PressingTheShownBoardsButtonDoesNothing) {
   build({2, 2}, {1});
-  FakeAds& ads = install_ads();
+  FakeAds& ads = facades.install_ads();
   tap_bubble(0);
   c->PopItsSelection(0);
   h.run_seconds(1.6);
@@ -243,8 +243,8 @@ TEST_F(PopItController, SelectingAnUnlockedBoardChangesToItWhileTheOldOneStaysPl
 
 TEST_F(PopItController, ALockedBoardAsksForAnAdAndOnlyTheRewardUnlocksIt) {
   build({2, 2, 2});
-  FakeAds& ads = install_ads();
-  FakeAnalytics& analytics = install_analytics();
+  FakeAds& ads = facades.install_ads();
+  FakeAnalytics& analytics = facades.install_analytics();
   c->PopItsSelection(2);
   EXPECT_EQ(ads.requests, 1);
   EXPECT_EQ(analytics.count("RewardedEvents", "OnItemSelection"), 1u);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -21,9 +20,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "telemetry/am_analytics.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/slime/slime_simulator_scene.h"
 #include "toys/slime/vector_grid.h"
 
@@ -37,19 +35,15 @@ using nlohmann::json;
 using shell_test::FakeAds;
 using shell_test::FakeAnalytics;
 
-class SimulatorTest : public ::testing::Test {
+class SimulatorTest : public ToyFixture {
  protected:
-  SimulatorTest() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
+  SimulatorTest() {
     sink_ = engine::Log::add_sink([this](const engine::LogLine& l) {
       if (l.level >= engine::LogLevel::warning) warnings.push_back(l.tag + ": " + l.text);
     });
   }
   ~SimulatorTest() override {
     engine::Log::remove_sink(sink_);
-    ads::AdsManager::instance = nullptr;
-    telemetry::AMAnalytics::inst = nullptr;
   }
 
   void load() {
@@ -62,13 +56,9 @@ class SimulatorTest : public ::testing::Test {
     ASSERT_NE(grid, nullptr);
   }
   void install_facades() {
-    engine::Object* o = h.engine().create("Facades");
-    h.engine().keep_across_loads(o);
-    ads = o->add_component<FakeAds>();
-    ads::AdsManager::instance = ads;
-    analytics = o->add_component<FakeAnalytics>();
-    telemetry::AMAnalytics::inst = analytics;
-    caller = o->add_component<ads::AdCaller>();
+    ads = &facades.install_ads();
+    analytics = &facades.install_analytics();
+    caller = &facades.install_ad_caller();
   }
 
   [[nodiscard]] engine::PrefStore& prefs() { return h.engine().service<engine::Prefs>().game(); }
@@ -101,8 +91,6 @@ class SimulatorTest : public ::testing::Test {
   }
   [[nodiscard]] bool squelching() { return m->m_audio->is_playing(); }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
   UIMain* m = nullptr;
   VectorGrid* grid = nullptr;
   UISimulator* sim = nullptr;

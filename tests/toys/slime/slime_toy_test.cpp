@@ -9,14 +9,13 @@
 #include <string>
 
 #include "ads/ad_caller.h"
-#include "ads/ads_manager.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/ui_image.h"
-#include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
+#include "tests/toys/common/toy_fixture.h"
 #include "toys/slime/slime_toy_scene.h"
 
 namespace toys::test {
@@ -25,13 +24,10 @@ namespace {
 using engine::Vec2;
 using engine::Vec3;
 
-class SlimeToy : public ::testing::Test {
+class SlimeToy : public ToyFixture {
  public:  // the table of ways to let go reaches in
-  SlimeToy() : h(60) {
-    engine::Log::set_echo(false);
-    h.engine().service<engine::Prefs>().open(prefs_dir_.path());
-  }
-
+  using ToyFixture::facades;
+  using ToyFixture::h;
   void load() {
     h.load(std::string(kSlimeToyScene), build_slime_toy);
     h.run_frames(1);
@@ -87,26 +83,11 @@ class SlimeToy : public ::testing::Test {
     h.run_seconds(0.15);
     return p;
   }
-  shell_test::FakeAds& install_ads() {
-    auto* a = facades()->add_component<shell_test::FakeAds>();
-    ads::AdsManager::instance = a;
-    return *a;
-  }
-  ads::AdCaller& install_ad_caller() { return *facades()->add_component<ads::AdCaller>(); }
   [[nodiscard]] engine::Object* badge(int i) {
     return &c->btn_transform->transform().child(size_t(i))->object().transform().child(0)->object();
   }
 
-  engine::test::TempDir prefs_dir_;
-  engine::Harness h;
   SlimeWireController* c = nullptr;
-
- private:
-  engine::Object* facades() {
-    if (!facades_) facades_ = h.engine().create("Facades");
-    return facades_.get();
-  }
-  engine::Handle<engine::Object> facades_;
 };
 
 TEST_F(SlimeToy, APressSquelchesAndSwellsEveryPartButThePressedOneUntilTheLift) {
@@ -141,7 +122,7 @@ TEST_F(SlimeToy, TheSwellFallsBackOnALiftACanceledTouchOrAnInputBlock) {
   const Case cases[] = {
       {"lift", [](SlimeToy& t, Vec2 at) { t.h.touch_up(0, at); }, [](SlimeToy&) {}},
       {"canceled touch", [](SlimeToy& t, Vec2) { t.h.input().cancel(0); }, [](SlimeToy&) {}},
-      {"input block", [](SlimeToy& t, Vec2) { t.install_ad_caller().isAdPanelOPen = true; },
+      {"input block", [](SlimeToy& t, Vec2) { t.facades.install_ad_caller().isAdPanelOPen = true; },
        [](SlimeToy&) { ads::AdCaller::_inst->isAdPanelOPen = false; }},
   };
   load();
@@ -222,7 +203,7 @@ TEST_F(SlimeToy, TheSpinButtonTurnsTheBallAVisibleThirtyDegreesASecondAtAnyFrame
 }
 
 TEST_F(SlimeToy, ColoursZeroToTwoAreFreeAndALockedOneComesWithTheRewardedAd) {
-  shell_test::FakeAds& ads = install_ads();
+  shell_test::FakeAds& ads = facades.install_ads();
   load();
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(prefs().get_int("color" + std::to_string(i)), i < 3 ? 1 : 0) << i;
