@@ -54,7 +54,7 @@ ToyDesign bear() {
   d.eyes = {{-75, 95}, {75, 95}};
   d.body = art::mix(candy(Candy::orange), candy(Candy::yellow), 0.35f);
   d.plate = art::lighten(d.body, 0.35f);
-  d.rows = candies({Candy::orange, Candy::yellow, Candy::pink, Candy::orange});
+  d.rows = candies({Candy::pink, Candy::orange, Candy::blue, Candy::violet});
   return finish(std::move(d));
 }
 
@@ -144,6 +144,9 @@ const std::vector<std::vector<int>>& patterns() {
         const int at = (p * 2 + k * strides[p]) % n;
         if (std::find(pick.begin(), pick.end(), at) == pick.end()) pick.push_back(at);
       }
+      // A stride that shares a factor with n runs short: fill up in order.
+      for (int at = 0; int(pick.size()) < 5 && at < n; ++at)
+        if (std::find(pick.begin(), pick.end(), at) == pick.end()) pick.push_back(at);
       out.push_back(std::move(pick));
     }
     return out;
@@ -194,9 +197,26 @@ engine::MaterialPtr silicone(Color c, engine::TexturePtr tex) {
   return m;
 }
 
+engine::TexturePtr ring_texture() {
+  static const engine::TexturePtr tex = [] {
+    constexpr int size = 128;
+    engine::Image img(size, size);
+    const Vec2 c(size * 0.5f);
+    // A soft halo, and a bright ring just outside the dome's foot.
+    art::fill(img, art::circle(c, size * 0.5f), [c](Vec2 p) {
+      const float t = glm::distance(p, c) / (size * 0.5f);
+      return Color(1, 0.72f, 0.1f, 0.7f * std::clamp(1 - t, 0.0f, 1.0f));
+    });
+    art::fill(img, art::ring(c, size * 0.37f, size * 0.09f), Color(1, 0.62f, 0.05f, 1));
+    art::fill(img, art::ring(c, size * 0.37f, size * 0.045f), Color(1, 1, 1, 1));
+    return art::texture(std::move(img), "popit_toys_ring");
+  }();
+  return tex;
+}
+
 engine::TexturePtr glow_texture() {
   static const engine::TexturePtr tex = art::texture(
-      art::radial_gradient_image(96, Color(1, 0.98f, 0.7f, 0.95f), Color(1, 0.9f, 0.3f, 0)), "popit_toys_glow");
+      art::radial_gradient_image(96, Color(1, 1, 0.88f, 0.95f), Color(1, 0.9f, 0.5f, 0)), "popit_toys_glow");
   return tex;
 }
 

@@ -48,7 +48,9 @@ struct ToyDesign {
 [[nodiscard]] engine::TexturePtr toy_texture(engine::Engine& e, size_t index);
 [[nodiscard]] std::shared_ptr<engine::MeshData> bubble_mesh();
 [[nodiscard]] engine::MaterialPtr silicone(Color c, engine::TexturePtr tex = nullptr);
-// The glow over a lit bubble, and the table under the toy.
+// The light of a lit bubble: a ring round its foot and a glow over its top;
+// and the table under the toy.
+[[nodiscard]] engine::TexturePtr ring_texture();
 [[nodiscard]] engine::TexturePtr glow_texture();
 [[nodiscard]] engine::TexturePtr table_texture(engine::Engine& e);
 // The red cross flashed after a wrong press.

@@ -38,7 +38,7 @@ using engine::Vec3;
 using pop_toys::ToyDesign;
 
 // --- Layout ---
-constexpr Vec3 kCameraAt{0, 12.0f, -7.6f};
+constexpr Vec3 kCameraAt{0, 16.5f, -10.2f};
 constexpr Vec3 kCameraLooksAt{0, 0, -0.3f};
 constexpr float kFieldOfView = 30;
 // The UI, in the 1080 x 1920 reference, origin at the bottom left.
@@ -76,9 +76,13 @@ PopItToy* build_toy(Engine& e, Object* root, size_t index) {
     Object* b = e.create("Bubble " + std::to_string(i), &body->transform());
     b->set_tag(kPopItToyTag);
     b->transform().set_local_position({d.bubbles[i].x * u, pop_toys::kPlateHeight * u, d.bubbles[i].y * u});
-    Object* light = scene::mesh_object(e, "Light", art::floor_quad(Vec2(radius * 3.2f), Color(1)),
-                                       scene::unlit(true, pop_toys::glow_texture()), b, {0, height + 0.01f, 0});
-    light->get_component<engine::MeshRenderer>()->sorting_order = 2;
+    Object* light = e.create("Light", &b->transform());
+    Object* ring = scene::mesh_object(e, "Ring", art::floor_quad(Vec2(radius * 3.2f), Color(1)),
+                                      scene::unlit(true, pop_toys::ring_texture()), light, {0, 0.004f, 0});
+    ring->get_component<engine::MeshRenderer>()->sorting_order = 1;
+    Object* shine = scene::mesh_object(e, "Shine", art::floor_quad(Vec2(radius * 1.8f), Color(1)),
+                                       scene::unlit(true, pop_toys::glow_texture()), light, {0, height + 0.01f, 0});
+    shine->get_component<engine::MeshRenderer>()->sorting_order = 2;
     light->set_active(false);
     auto* r = b->add_component<engine::SkinnedMeshRenderer>(pop_toys::bubble_mesh(),
                                                             pop_toys::silicone(d.bubble_colours[i]));

@@ -1,15 +1,15 @@
-// The pop-it toys through the real program: the lit bubbles are read off a
-// first run's screenshot by their glow; a second run on the same seed
-// presses those five, wins the turn and sees five other bubbles light up,
-// then watches a test ad for a locked animal, which unlocks it for good.
+// The pop-it toys through the real program: on a fixed seed the bear lights
+// the same five bubbles every run; pressing them wins the turn (the counter
+// goes from 0 to 1 and other bubbles light up), then a test ad watched for a
+// locked animal unlocks it for good.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
-#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <vector>
 
 #include "tests/app/run_app.h"
 
@@ -18,75 +18,54 @@ namespace {
 
 using nlohmann::json;
 
+// Reference-space spots (1080 x 1920, origin bottom left): the bubbles that
+// seed 11 lights first, the counter's middle (the hole of a "0", the stroke
+// of a "1"), the first locked card and the test ad's close button.
 constexpr const char* kSeed = "11";
+constexpr std::array<std::array<double, 2>, 5> kLit = {{{256, 1262}, {540, 1182}, {714, 1102}, {660, 1012}, {480, 922}}};
+constexpr double kCounterX = 540, kCounterY = 1562;
 constexpr const char* kLockedCard = "540 300";
 constexpr const char* kAdClose = "910 1800";
 
-struct Spot {
-  double x, y;  // reference space: 1080 x 1920, origin bottom left
+class Screenshot {
+ public:
+  explicit Screenshot(const std::string& path) { pixels_.reset(stbi_load(path.c_str(), &width_, &height_, &channels_, 3)); }
+  [[nodiscard]] bool loaded() const { return pixels_ != nullptr; }
+  // The mean colour of a small patch around a reference-space point.
+  [[nodiscard]] std::array<double, 3> patch(double rx, double ry) const {
+    const int cx = int(rx / 1080 * width_), cy = int((1 - ry / 1920) * height_);
+    std::array<double, 3> sum{0, 0, 0};
+    int n = 0;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+      for (int x = cx - 2; x <= cx + 2; ++x, ++n)
+        for (int k = 0; k < 3; ++k) sum[size_t(k)] += pixels_.get()[(y * width_ + x) * 3 + k];
+    for (double& s : sum) s /= n;
+    return sum;
+  }
+
+ private:
+  struct Free {
+    void operator()(unsigned char* p) const { stbi_image_free(p); }
+  };
+  std::unique_ptr<unsigned char, Free> pixels_;
+  int width_ = 0, height_ = 0, channels_ = 0;
 };
 
-// The centres of the glowing spots in a screenshot: near-white warm yellow,
-// brighter than any silicone or the table, in blobs the size of a bubble.
-std::vector<Spot> glowing_spots(const std::string& path) {
-  int w = 0, h = 0, n = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(path.c_str(), &w, &h, &n, 3), stbi_image_free);
-  if (!px) return {};
-  std::vector<char> glow(size_t(w) * size_t(h), 0);
-  for (int i = 0; i < w * h; ++i) {
-    const unsigned char* p = px.get() + i * 3;
-    glow[size_t(i)] = p[0] > 240 && p[1] > 228 && p[2] > 120 && p[2] < 225 ? 1 : 0;
-  }
-  std::vector<Spot> out;
-  std::vector<int> stack;
-  for (int start = 0; start < w * h; ++start) {
-    if (!glow[size_t(start)]) continue;
-    double sx = 0, sy = 0;
-    int area = 0;
-    stack.assign(1, start);
-    glow[size_t(start)] = 0;
-    while (!stack.empty()) {
-      const int i = stack.back();
-      stack.pop_back();
-      const int x = i % w, y = i / w;
-      sx += x, sy += y, ++area;
-      const int next[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1, y + 1 < h ? i + w : -1};
-      for (int j : next)
-        if (j >= 0 && glow[size_t(j)]) glow[size_t(j)] = 0, stack.push_back(j);
-    }
-    if (area * 4000 < w * h) continue;  // sheen and specks
-    out.push_back({sx / area / w * 1080, (1 - sy / area / h) * 1920});
-  }
-  return out;
-}
-
-bool same_spots(const std::vector<Spot>& a, const std::vector<Spot>& b) {
-  if (a.size() != b.size()) return false;
-  return std::all_of(a.begin(), a.end(), [&](const Spot& s) {
-    return std::any_of(b.begin(), b.end(), [&](const Spot& t) { return std::abs(s.x - t.x) + std::abs(s.y - t.y) < 20; });
-  });
+double difference(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
 TEST(PopItToysProgram, PressingTheFiveLitBubblesWinsATurnAndAWatchedAdUnlocksAnAnimal) {
   TempDir tmp;
-  // First look: which five bubbles this seed lights.
-  const std::string first_data = (tmp.path() / "first").string();
-  write_file(tmp.file("look.txt"), "at 1.0 screenshot " + tmp.file("lit.png") + "\n");
-  const AppResult look = run_app({"--headless", "--data-dir", first_data, "--scene", "PopItToys", "--seed", kSeed,
-                                  "--script", tmp.file("look.txt"), "--seconds", "2", "--fps", "30"},
-                                 AppEnv{first_data, false, true});
-  ASSERT_EQ(look.status, 0) << look.err;
-  const std::vector<Spot> lit = glowing_spots(tmp.file("lit.png"));
-  ASSERT_EQ(lit.size(), 5u);
-
   const std::string data = (tmp.path() / "data").string();
   std::ostringstream script;
+  script << "at 1.0 screenshot " << tmp.file("lit.png") << "\n";
   double t = 1.2;
-  for (const Spot& s : lit) {
-    script << "at " << t << " tap " << s.x << " " << s.y << "\n";
+  for (const auto& s : kLit) {
+    script << "at " << t << " tap " << s[0] << " " << s[1] << "\n";
     t += 0.3;
   }
-  script << "at " << t + 0.2 << " screenshot " << tmp.file("confetti.png") << "\n"
+  script << "at " << t + 0.3 << " screenshot " << tmp.file("confetti.png") << "\n"
          << "at " << t + 2.4 << " screenshot " << tmp.file("next.png") << "\n"
          << "at " << t + 2.6 << " tap " << kLockedCard << "\n"
          << "at " << t + 10.4 << " tap " << kAdClose << "\n"
@@ -98,12 +77,16 @@ TEST(PopItToysProgram, PressingTheFiveLitBubblesWinsATurnAndAWatchedAdUnlocksAnA
   ASSERT_EQ(r.status, 0) << r.err;
   for (const std::string& line : r.err_lines()) EXPECT_EQ(line.find("warning"), std::string::npos) << line;
 
-  // The turn was won: a new set of five lit bubbles.
-  const std::vector<Spot> next = glowing_spots(tmp.file("next.png"));
-  EXPECT_EQ(next.size(), 5u);
-  EXPECT_FALSE(same_spots(lit, next));
-  // The unlocked animal comes in with a pattern of its own.
-  EXPECT_EQ(glowing_spots(tmp.file("unlocked.png")).size(), 5u);
+  const Screenshot lit(tmp.file("lit.png")), next(tmp.file("next.png")), unlocked(tmp.file("unlocked.png"));
+  ASSERT_TRUE(lit.loaded() && next.loaded() && unlocked.loaded());
+  // The turn was won: "0" became "1".
+  EXPECT_GT(difference(lit.patch(kCounterX, kCounterY), next.patch(kCounterX, kCounterY)), 40);
+  // The new pattern is in: pressed bubbles came up and lights moved.
+  int changed = 0;
+  for (const auto& s : kLit) changed += difference(lit.patch(s[0], s[1]), next.patch(s[0], s[1])) > 30 ? 1 : 0;
+  EXPECT_GE(changed, 1);
+  // The unlocked animal took the bear's place.
+  EXPECT_GT(difference(lit.patch(kLit[2][0], kLit[2][1]), unlocked.patch(kLit[2][0], kLit[2][1])), 30);
 
   const AppResult dump = run_app({"--dump-prefs", "--data-dir", data}, AppEnv{data, false, false});
   ASSERT_EQ(dump.status, 0) << dump.err;

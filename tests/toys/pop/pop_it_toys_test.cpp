@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "toys/pop/pop_it_toys.h"
+#include "toys/pop/pop_it_toys_art.h"
 #include "tests/engine/prefs/temp_dir.h"
 #include "tests/shell/facade_fakes.h"
 
@@ -36,6 +37,17 @@ TEST(PopItToysDraw, APickDiffersFromTheLastWheneverItCan) {
     seen.insert(p);
   }
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 4}));
+}
+
+// A turn is won after five right presses: every pattern needs five distinct
+// bubbles that every animal has.
+TEST(PopItToysArt, EveryPatternLightsFiveBubblesOnEveryAnimal) {
+  ASSERT_GE(pop_toys::patterns().size(), 2u);
+  for (const std::vector<int>& p : pop_toys::patterns()) {
+    EXPECT_EQ(std::set<int>(p.begin(), p.end()).size(), 5u);
+    for (const pop_toys::ToyDesign& d : pop_toys::toy_designs())
+      for (int i : p) EXPECT_TRUE(i >= 0 && i < int(d.bubbles.size())) << d.name << " " << i;
+  }
 }
 
 class PopItToys : public ::testing::Test {
