@@ -11,7 +11,7 @@ namespace toys {
 
 namespace {
 
-constexpr float kFlight = 0.7f;  // seconds a popped tooth flies
+constexpr float kFlight = 0.8f;  // seconds a popped tooth flies, out of sight below
 constexpr float kBlastGrow = 0.35f, kBlastFade = 0.5f;
 
 }  // namespace
@@ -60,7 +60,7 @@ void TeethTrapFeedback::Fly(const TeethBlast& tooth) {
   o.transform().set_local_scale(engine::Vec3(1.15f));
   o.transform().set_local_euler_angles(engine::Vec3(0));
   o.set_active(true);
-  const engine::Vec3 to = from + engine::Vec3(side * engine::Random::range(1.6f, 2.8f), -7.5f, -0.2f);
+  const engine::Vec3 to = from + engine::Vec3(side * engine::Random::range(1.6f, 2.8f), -13.0f, -0.2f);
   tw.jump(&o, to, engine::Random::range(2.2f, 3.2f), 1, kFlight);
   tw.rotate(&o, engine::Vec3(0, 0, -side * 420), kFlight, engine::RotateMode::beyond360);
   engine::Object* self = &o;
