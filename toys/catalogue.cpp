@@ -27,7 +27,8 @@
   X(grass_cutting)      \
   X(fence_painting)     \
   X(paper_shredder)     \
-  X(pop_it_toys)
+  X(pop_it_toys)        \
+  X(teeth_trap)
 
 namespace toys {
 

@@ -73,6 +73,7 @@ const Held thumbnails[] = {
     {"PaperShredder", 0x13454404ef7815aaull},
     {"PopItShapes", 0x51504a0be19c5c61ull},
     {"PopItToys", 0xc3010604e17eb341ull},
+    {"TeethTrap", 0x61be07324f28c699ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
