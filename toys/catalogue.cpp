@@ -28,7 +28,8 @@
   X(fence_painting)     \
   X(paper_shredder)     \
   X(pop_it_toys)        \
-  X(teeth_trap)
+  X(teeth_trap)         \
+  X(balloon_pump)
 
 namespace toys {
 

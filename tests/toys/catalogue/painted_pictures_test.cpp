@@ -74,6 +74,7 @@ const Held thumbnails[] = {
     {"PopItShapes", 0x51504a0be19c5c61ull},
     {"PopItToys", 0xc3010604e17eb341ull},
     {"TeethTrap", 0x61be07324f28c699ull},
+    {"BalloonPump", 0x87ac1c268dcfc522ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
