@@ -29,7 +29,8 @@
   X(paper_shredder)     \
   X(pop_it_toys)        \
   X(teeth_trap)         \
-  X(balloon_pump)
+  X(balloon_pump)       \
+  X(balloon_pop)
 
 namespace toys {
 

@@ -75,6 +75,7 @@ const Held thumbnails[] = {
     {"PopItToys", 0xc3010604e17eb341ull},
     {"TeethTrap", 0x61be07324f28c699ull},
     {"BalloonPump", 0x87ac1c268dcfc522ull},
+    {"BalloonPop", 0x65e7627e99f99269ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {

@@ -1,0 +1,17 @@
+#pragma once
+// The balloon pop scene: its layout, its editor-set values and its catalogue entry.
+#include <string_view>
+
+#include "engine/core/engine.h"
+#include "shell/catalogue_entry.h"
+
+namespace toys {
+
+inline constexpr std::string_view kBalloonPopScene = "BalloonPop";
+
+// Builds the scene into the engine (a scene builder).
+void build_balloon_pop(engine::Engine& e);
+// The toy's entry for the game's catalogue.
+[[nodiscard]] shell::CatalogueEntry balloon_pop_entry();
+
+}  // namespace toys
