@@ -1,0 +1,61 @@
+#include "toys/pop/rising_bubbles_looks.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/random.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/text.h"
+#include "toys/pop/rising_bubbles.h"
+
+namespace toys {
+
+void BubbleWobble::start() {
+  base_x_ = transform().position().x;
+  base_scale_ = transform().local_scale();
+  phase_ = engine::Random::range(0.0f, 6.28f);
+  speed_ = engine::Random::range(1.4f, 2.2f);
+}
+
+void BubbleWobble::update() {
+  const float t = float(engine().time().time()) * speed_ + phase_;
+  engine::Transform& tr = transform();
+  engine::Vec3 at = tr.position();
+  at.x = base_x_ + kSway * std::sin(t * 0.6f);
+  tr.set_position(at);
+  const float s = kSquash * std::sin(t * 2.3f);
+  tr.set_local_scale(base_scale_ * engine::Vec3(1 + s, 1 - s, 1));
+}
+
+void BubbleBurst::start() {
+  engine::Engine& e = engine();
+  auto& tweens = e.service<engine::Tweens>();
+  const engine::Vec3 full = transform().local_scale();
+  transform().set_local_scale(full * 0.7f);
+  tweens.scale(&object(), full * 1.35f, kSeconds).set_ease(engine::Ease::OutQuad);
+  if (auto* r = get_component<engine::SpriteRenderer>()) {
+    const engine::Handle<engine::SpriteRenderer> h(r);
+    tweens
+        .fade([h] { return h ? engine::Vec4(h->color) : engine::Vec4(0); },
+              [h](const engine::Vec4& c) {
+                if (h) h->color = engine::Color(c);
+              },
+              0, kSeconds)
+        .set_target(r);
+  }
+  e.destroy(&object(), kSeconds + 0.05f);
+}
+
+void PopCountBump::late_update() {
+  const SpawnManager* c = counter.get();
+  engine::Text* t = text.get();
+  if (!c || !t || c->count == shown_) return;
+  shown_ = c->count;
+  engine::Object& o = t->object();
+  engine().service<engine::Tweens>().kill_target(&o);
+  o.transform().set_local_scale(engine::Vec3(1.25f));
+  engine().service<engine::Tweens>().scale(&o, 1.0f, 0.25f).set_ease(engine::Ease::OutBack);
+}
+
+}  // namespace toys
