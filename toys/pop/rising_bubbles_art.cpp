@@ -72,7 +72,7 @@ void paint_bubble(engine::Image& img, float cx, float cy, float r, float hue) {
       if (d > 1 + 1.5f / r) continue;
       const float edge = 1 - smooth(1 - 1.2f / r, 1 + 1.2f / r, d);
       const float angle = std::atan2(p.y, p.x) / kTau;
-      const float band = hue + angle * 0.8f + d * d * 0.9f + 0.08f * std::sin(d * 9 + angle * kTau * 2);
+      const float band = hue + angle + d * d * 0.9f + 0.08f * std::sin(d * 9 + angle * kTau * 2);
       Color c = sheen(band);
       float a = 0.07f + 0.6f * std::pow(d, 5.0f) + 0.22f * smooth(0.9f, 1.0f, d);
       // The outer rim reads as a thin bright line.
