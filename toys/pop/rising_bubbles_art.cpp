@@ -20,6 +20,8 @@ constexpr float kPixelsPerUnit = 100;
 constexpr float kTau = 6.2831853f;
 constexpr float kRadii[kBubbleKinds] = {0.85f, 0.68f, 0.52f};
 constexpr float kHues[kBubbleKinds] = {0.0f, 0.33f, 0.66f};
+// The burst picture's width in world units: its ring of droplets matches the biggest bubble.
+constexpr float kBurstAcross = 2.2f;
 
 // The film's colour at hue h (0..1 around the wheel), kept light: soap
 // films show pastel bands, not pure paint.
@@ -109,7 +111,7 @@ engine::SpritePtr burst_sprite(engine::Engine& e) {
       const float a = kTau * (float(i) + s.next() * 0.5f) / 14;
       const float at = ring * (0.85f + 0.3f * s.next());
       const Vec2 p(c + std::cos(a) * at, c + std::sin(a) * at);
-      const float rad = 3.0f + s.next() * 4.0f;
+      const float rad = 4.5f + s.next() * 4.5f;
       art::fill(img, art::circle(p, rad), art::with_alpha(sheen(float(i) / 14), 0.9f));
       art::fill(img, art::circle(p + Vec2(-rad * 0.3f, rad * 0.3f), rad * 0.35f), art::with_alpha(Color(1), 0.9f));
     }
@@ -119,8 +121,9 @@ engine::SpritePtr burst_sprite(engine::Engine& e) {
       const Vec2 p1(c + std::cos(a1) * ring * 0.7f, c + std::sin(a1) * ring * 0.7f);
       art::fill(img, art::capsule(p0, p1, 1.6f), art::with_alpha(Color(1), 0.7f));
     }
+    art::outline(img, art::circle(Vec2(c), ring * 0.8f), 2.5f, art::with_alpha(Color(1), 0.45f));
     return img;
-  }, 128);
+  }, 128 / kBurstAcross);
 }
 
 engine::SpritePtr backdrop_sprite(engine::Engine& e) {

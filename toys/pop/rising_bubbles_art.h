@@ -21,7 +21,7 @@ inline constexpr size_t kBubbleKinds = 3;
 void paint_bubble(engine::Image& img, float cx, float cy, float r, float hue);
 
 [[nodiscard]] engine::SpritePtr bubble_sprite(engine::Engine& e, size_t kind);
-// The burst: a ring of droplets about one unit across (scaled to each bubble).
+// The burst: a ring of droplets the size of the biggest bubble (scaled down for the others).
 [[nodiscard]] engine::SpritePtr burst_sprite(engine::Engine& e);
 // The backdrop: 10.8 x 19.2 world units.
 [[nodiscard]] engine::SpritePtr backdrop_sprite(engine::Engine& e);

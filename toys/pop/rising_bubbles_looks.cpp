@@ -6,8 +6,6 @@
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
-#include "engine/ui/text.h"
-#include "toys/pop/rising_bubbles.h"
 
 namespace toys {
 
@@ -45,17 +43,6 @@ void BubbleBurst::start() {
         .set_target(r);
   }
   e.destroy(&object(), kSeconds + 0.05f);
-}
-
-void PopCountBump::late_update() {
-  const SpawnManager* c = counter.get();
-  engine::Text* t = text.get();
-  if (!c || !t || c->count == shown_) return;
-  shown_ = c->count;
-  engine::Object& o = t->object();
-  engine().service<engine::Tweens>().kill_target(&o);
-  o.transform().set_local_scale(engine::Vec3(1.25f));
-  engine().service<engine::Tweens>().scale(&o, 1.0f, 0.25f).set_ease(engine::Ease::OutBack);
 }
 
 }  // namespace toys

@@ -1,16 +1,9 @@
 #pragma once
 // How the rising bubbles show what happens: a bubble sways and breathes as
-// it rises, its burst flies apart and fades, and the counter jumps at each pop.
+// it rises, and its burst flies apart and fades.
 #include "engine/core/component.h"
-#include "engine/core/handle.h"
-
-namespace engine {
-class Text;
-}
 
 namespace toys {
-
-class SpawnManager;
 
 // The gentle side-to-side drift and squash of a rising film.
 class BubbleWobble : public engine::Cloneable<BubbleWobble> {
@@ -34,19 +27,6 @@ class BubbleBurst : public engine::Cloneable<BubbleBurst> {
 
  protected:
   void start() override;
-};
-
-// Gives the counter a little jump whenever the count goes up.
-class PopCountBump : public engine::Cloneable<PopCountBump> {
- public:
-  engine::Handle<SpawnManager> counter;
-  engine::Handle<engine::Text> text;
-
- protected:
-  void late_update() override;
-
- private:
-  int shown_ = 0;
 };
 
 }  // namespace toys

@@ -44,8 +44,10 @@ void build_camera(Engine& e) {
   scene::orthographic_camera(e, half_height, engine::Color(0.2f, 0.6f, 0.85f, 1));
 }
 
-Object* build_burst(Engine& e) {
-  Object* burst = e.create_template("Bubble Burst");
+// The burst of a bubble of `kind`, sized to it.
+Object* build_burst(Engine& e, size_t kind) {
+  Object* burst = e.create_template("Bubble Burst " + std::to_string(kind));
+  burst->transform().set_local_scale(Vec3(bubbles::bubble_radius(kind) / bubbles::bubble_radius(0)));
   auto* r = burst->add_component<engine::SpriteRenderer>(bubbles::burst_sprite(e));
   r->sorting_order = kBurstOrder;
   burst->add_component<BubbleBurst>();
@@ -53,7 +55,7 @@ Object* build_burst(Engine& e) {
 }
 
 // A bubble template of `kind`: its picture, its collider and its behaviours.
-Object* build_bubble(Engine& e, size_t kind, Object* burst) {
+Object* build_bubble(Engine& e, size_t kind) {
   Object* bubble = e.create_template("Bubble " + std::to_string(kind));
   bubble->set_tag(kBubbleTag);
   // Below the screen, so a copy never takes a touch before the spawner places it.
@@ -62,7 +64,7 @@ Object* build_bubble(Engine& e, size_t kind, Object* burst) {
   r->sorting_order = kBubbleOrder;
   bubble->add_component<engine::CircleCollider2D>()->set_radius(bubbles::bubble_radius(kind));
   auto* click = bubble->add_component<BubbleClick>();
-  click->blastSprite = burst;
+  click->blastSprite = build_burst(e, kind);
   bubble->add_component<BubbleWobble>();
   return bubble;
 }
@@ -87,11 +89,10 @@ void build_rising_bubbles(Engine& e) {
   build_sounds(e);
 
   // The spawner: the bubble templates, the lanes below the screen and the end point above it.
-  Object* burst = build_burst(e);
   Object* spawner = e.create("Bubble Spawner");
   spawner->set_active(false);
   auto* pool = spawner->add_component<kit::ObjectPooling>();
-  for (size_t kind = 0; kind < bubbles::kBubbleKinds; ++kind) pool->prefabs.emplace_back(build_bubble(e, kind, burst));
+  for (size_t kind = 0; kind < bubbles::kBubbleKinds; ++kind) pool->prefabs.emplace_back(build_bubble(e, kind));
   for (int lane = 0; lane < kBubbleLanes; ++lane) {
     Object* point = e.create("Spawn Point " + std::to_string(lane), &spawner->transform());
     point->transform().set_position(Vec3(kLaneStep * (float(lane) - float(kBubbleLanes - 1) / 2), kSpawnY, 0));
@@ -109,9 +110,6 @@ void build_rising_bubbles(Engine& e) {
   counter->objectPooler = pool;
   counter->countertxt = text;
   controller->add_component<BubbleHandler>();
-  auto* bump = controller->add_component<PopCountBump>();
-  bump->counter = counter;
-  bump->text = text;
   spawner->set_active(true);
 }
 
