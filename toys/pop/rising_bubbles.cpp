@@ -27,12 +27,25 @@ void play_pop() {
 
 void BubbleClick::on_enable() {
   sr = get_component<engine::SpriteRenderer>();
+  if (engine::SpriteRenderer* r = sr.get()) r->enabled = true;
   orignanlPos = engine::Vec2(transform().position());
   popped_ = false;
 }
 
+void BubbleClick::Remove() {
+  engine().service<engine::Tweens>().kill_target(&object());
+  if (engine::SpriteRenderer* r = sr.get()) r->enabled = false;
+  engine::Vec3 at = transform().position();
+  at.y = kRestingY;
+  transform().set_position(at);
+  resting_ = true;
+}
+
 void BubbleClick::Move(engine::Transform& t) {
   endPos = &t;
+  resting_ = false;
+  popped_ = false;
+  if (engine::SpriteRenderer* r = sr.get()) r->enabled = true;
   // A copy is enabled before the spawner places it: its start is where it rises from.
   orignanlPos = engine::Vec2(transform().position());
   // A bubble that reached the top has left the screen: it goes, so a long
@@ -40,13 +53,11 @@ void BubbleClick::Move(engine::Transform& t) {
   engine()
       .service<engine::Tweens>()
       .move_y(transform(), t.position().y, kRiseSeconds)
-      .on_complete([self = engine::Handle<engine::Object>(&object())] {
-        if (engine::Object* o = self.get()) o->engine().destroy(o);
-      });
+      .on_complete([this] { Remove(); });  // the tween goes with the bubble: `this` is live when it ends
 }
 
 void BubbleClick::on_pointer_enter(const engine::PointerEvent& /*e*/) {
-  if (ad_panel_open() || popped_) return;
+  if (ad_panel_open() || popped_ || resting_) return;
   popped_ = true;
   engine::Engine& e = engine();
   if (engine::SpriteRenderer* r = sr.get()) r->enabled = false;
@@ -55,7 +66,7 @@ void BubbleClick::on_pointer_enter(const engine::PointerEvent& /*e*/) {
   play_pop();
   if (SpawnManager* counter = SpawnManager::instance.get()) counter->Counter();
   shell::vibrate_if_on(e);
-  e.destroy(&object());
+  Remove();
 }
 
 void BubbleClick::DestroyBubble() {

@@ -6,21 +6,25 @@
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
+#include "toys/pop/rising_bubbles.h"
 
 namespace toys {
 
 void BubbleWobble::start() {
-  base_x_ = transform().position().x;
+  bubble_ = get_component<BubbleClick>();
   base_scale_ = transform().local_scale();
   phase_ = engine::Random::range(0.0f, 6.28f);
   speed_ = engine::Random::range(1.4f, 2.2f);
 }
 
 void BubbleWobble::update() {
+  const BubbleClick* b = bubble_.get();
+  if (!b || !b->InPlay()) return;
+  const float base_x = b->orignanlPos.x;
   const float t = float(engine().time().time()) * speed_ + phase_;
   engine::Transform& tr = transform();
   engine::Vec3 at = tr.position();
-  at.x = base_x_ + kSway * std::sin(t * 0.6f);
+  at.x = base_x + kSway * std::sin(t * 0.6f);
   tr.set_position(at);
   const float s = kSquash * std::sin(t * 2.3f);
   tr.set_local_scale(base_scale_ * engine::Vec3(1 + s, 1 - s, 1));

@@ -2,8 +2,11 @@
 // How the rising bubbles show what happens: a bubble sways and breathes as
 // it rises, and its burst flies apart and fades.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace toys {
+
+class BubbleClick;
 
 // The gentle side-to-side drift and squash of a rising film.
 class BubbleWobble : public engine::Cloneable<BubbleWobble> {
@@ -16,7 +19,8 @@ class BubbleWobble : public engine::Cloneable<BubbleWobble> {
   void update() override;
 
  private:
-  float base_x_ = 0, phase_ = 0, speed_ = 1;
+  engine::Handle<BubbleClick> bubble_;  // its start is the middle of the sway
+  float phase_ = 0, speed_ = 1;
   engine::Vec3 base_scale_{1.0f};
 };
 

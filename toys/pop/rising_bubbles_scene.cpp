@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/ui.h"
 #include "kit/object_pooling.h"
 #include "shell/sounds_manager.h"
@@ -33,6 +35,9 @@ using engine::Vec3;
 constexpr float kReferenceHalfHeight = 9.6f;
 constexpr float kFitHalfWidth = 5.4f;  // a narrower phone zooms out until every lane shows
 constexpr float kCounterFromTop = 260;
+// Bubbles come every 0.3 to 0.5 s and rise for 10 s: never more than 34 up,
+// and the sizes are drawn at random.
+constexpr int kBubbleCopies = 16;
 
 constexpr int kBackdropOrder = -10;
 constexpr int kBubbleOrder = 0;
@@ -78,6 +83,15 @@ void build_sounds(Engine& e) {
   sm->SFX = {bubbles::pop_clip()};
 }
 
+// The tween pool grows to the most tweens it has held at once: room for every
+// copy's rise is made now, so a frame deep into the visit makes none.
+void keep_rise_room(Engine& e) {
+  auto& tweens = e.service<engine::Tweens>();
+  std::vector<engine::TweenHandle> room;
+  for (int i = 0; i < kBubbleCopies * int(bubbles::kBubbleKinds) + 8; ++i) room.push_back(tweens.delayed_call(1, [] {}));
+  for (const engine::TweenHandle& t : room) t.kill();
+}
+
 }  // namespace
 
 void build_rising_bubbles(Engine& e) {
@@ -92,6 +106,9 @@ void build_rising_bubbles(Engine& e) {
   Object* spawner = e.create("Bubble Spawner");
   spawner->set_active(false);
   auto* pool = spawner->add_component<kit::ObjectPooling>();
+  // Enough copies of each size for a full screen of the rise; the pool's own
+  // lists stay empty, so the counter's once-a-second requests find none.
+  pool->numberOfObjectsToInstantiate = kBubbleCopies;
   for (size_t kind = 0; kind < bubbles::kBubbleKinds; ++kind) pool->prefabs.emplace_back(build_bubble(e, kind));
   for (int lane = 0; lane < kBubbleLanes; ++lane) {
     Object* point = e.create("Spawn Point " + std::to_string(lane), &spawner->transform());
@@ -111,6 +128,7 @@ void build_rising_bubbles(Engine& e) {
   counter->countertxt = text;
   controller->add_component<BubbleHandler>();
   spawner->set_active(true);
+  keep_rise_room(e);
 }
 
 shell::CatalogueEntry rising_bubbles_entry() {

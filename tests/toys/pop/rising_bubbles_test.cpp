@@ -17,6 +17,7 @@
 #include "kit/object_pooling.h"
 #include "toys/common/counter_text.h"
 #include "toys/pop/rising_bubbles.h"
+#include "toys/pop/rising_bubbles_art.h"
 #include "toys/pop/rising_bubbles_scene.h"
 
 namespace toys::test {
@@ -35,16 +36,29 @@ class RisingBubbles : public ::testing::Test {
     h.load("bubbles", build_rising_bubbles);
     h.run_frames(1);
     counter = SpawnManager::instance.get();
+    scene_objects = h.engine().object_count();
   }
 
-  // Every bubble seen, and the highest it rose.
+  // Every trip of a bubble seen (the spawner sends one up again once it is
+  // done), the highest it rose, and whether it is over.
   struct Seen {
     Handle<Object> bubble;
     float top;
+    float last;
+    bool done = false;
   };
 
   [[nodiscard]] Vec2 screen(Vec3 world) { return Vec2(engine::Camera::main(h.engine())->world_to_screen(world)); }
-  [[nodiscard]] std::vector<Object*> bubbles() { return h.engine().find_all_with_tag(kBubbleTag); }
+  [[nodiscard]] static bool in_play(const Object* b) {
+    const BubbleClick* click = b ? b->get_component<BubbleClick>() : nullptr;
+    return click && b->active_in_hierarchy() && click->InPlay();
+  }
+  // The bubbles rising now.
+  [[nodiscard]] std::vector<Object*> bubbles() {
+    std::vector<Object*> out = h.engine().find_all_with_tag(kBubbleTag);
+    std::erase_if(out, [](const Object* b) { return !in_play(b); });
+    return out;
+  }
   [[nodiscard]] static float lane_x(int lane) { return kLaneStep * (float(lane) - float(kBubbleLanes - 1) / 2); }
   // One finger held still on every lane at height y.
   void hold_lanes(float y) {
@@ -56,18 +70,27 @@ class RisingBubbles : public ::testing::Test {
   void watch(double seconds) {
     for (int frame = 0; frame < int(seconds * 60); ++frame) {
       h.run_frames(1);
+      for (Seen& s : seen) s.done = s.done || !in_play(s.bubble.get());
       for (Object* b : bubbles()) {
         const float y = b->transform().position().y;
-        auto it = std::find_if(seen.begin(), seen.end(), [b](const Seen& s) { return s.bubble.get() == b; });
-        if (it == seen.end())
-          seen.push_back({Handle<Object>(b), y});
-        else
+        auto it =
+            std::find_if(seen.begin(), seen.end(), [b](const Seen& s) { return !s.done && s.bubble.get() == b; });
+        // Back down at the bottom within one frame: done and sent up again.
+        if (it != seen.end() && y < it->last - 1) {
+          it->done = true;
+          it = seen.end();
+        }
+        if (it == seen.end()) {
+          seen.push_back({Handle<Object>(b), y, y});
+        } else {
           it->top = std::max(it->top, y);
+          it->last = y;
+        }
       }
     }
   }
   [[nodiscard]] int gone() const {
-    return int(std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return !s.bubble; }));
+    return int(std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return s.done; }));
   }
   [[nodiscard]] float highest() const {
     float top = kSpawnY;
@@ -79,6 +102,7 @@ class RisingBubbles : public ::testing::Test {
 
   engine::Harness h;
   SpawnManager* counter = nullptr;
+  size_t scene_objects = 0;  // the first bubble included
   std::vector<Seen> seen;
 };
 
@@ -111,14 +135,15 @@ TEST_F(RisingBubbles, AFingerSlidIntoABubblePopsItAndLeavesABurstThatClearsAway)
   ASSERT_FALSE(now.empty());
   Object* target = now.front();
   const Handle<Object> kept(target);
+  const auto rising = [&kept] { return in_play(kept.get()); };
   const Vec3 at = target->transform().position();
   // From well beside it, sideways into it.
   h.touch_down(0, screen(at + Vec3(3, 0, 0)));
   h.run_frames(1);
-  EXPECT_TRUE(kept) << "a touch beside a bubble leaves it";
+  EXPECT_TRUE(rising()) << "a touch beside a bubble leaves it";
   h.touch_move(0, screen(target->transform().position()));
   h.run_frames(2);
-  EXPECT_FALSE(kept);
+  EXPECT_FALSE(rising());
   EXPECT_EQ(counter->count, 1);
   const size_t with_burst = h.engine().object_count();
   h.run_seconds(0.5);
@@ -141,15 +166,18 @@ TEST_F(RisingBubbles, WhileTheAdPanelIsOpenBubblesPassTheFingersUntouched) {
 TEST_F(RisingBubbles, ABubbleAtTheTopOfItsRiseGoesSoALongVisitHoldsFew) {
   watch(0.1);
   ASSERT_FALSE(seen.empty());
-  const Handle<Object> first = seen.front().bubble;
   watch(BubbleClick::kRiseSeconds - 0.4);
-  ASSERT_TRUE(first) << "still rising";
+  ASSERT_FALSE(seen.front().done) << "still rising";
   watch(0.6);
-  EXPECT_FALSE(first);
+  EXPECT_TRUE(seen.front().done);
   EXPECT_NEAR(seen.front().top, kEndY, 0.05f);
-  // Made every 0.3 to 0.5 s and gone after ten: never more than about thirty.
+  // Made every 0.3 to 0.5 s and gone after ten: never more than about thirty
+  // rise at once, and the spawner sends done ones up again rather than making more.
   watch(30);
-  EXPECT_LE(bubbles().size(), size_t(BubbleClick::kRiseSeconds / 0.3f) + 2);
+  const size_t most = size_t(BubbleClick::kRiseSeconds / 0.3f) + 2;
+  EXPECT_LE(bubbles().size(), most);
+  // Each size keeps its own copies: a few spare of each at most.
+  EXPECT_LE(h.engine().object_count(), scene_objects + most + 3 * bubbles::kBubbleKinds);
   EXPECT_EQ(counter->count, 0);
 }
 
