@@ -46,7 +46,8 @@ void BubbleClick::Move(engine::Transform& t) {
   resting_ = false;
   popped_ = false;
   if (engine::SpriteRenderer* r = sr.get()) r->enabled = true;
-  // A copy is enabled before the spawner places it: its start is where it rises from.
+  // The spawner places a copy before it sends it (a fresh one only after its
+  // on_enable): its start is where it rises from.
   orignanlPos = engine::Vec2(transform().position());
   // A bubble that reached the top has left the screen: it goes, so a long
   // visit does not pile up bubbles nobody can reach.
