@@ -71,8 +71,46 @@ void ObjectPooling::start() {
   start_routine(spawn_bubbles());
 }
 
-// Fresh copies (not pooled) at random spawn points, every 0.3 to 0.5 s, until the scene ends.
+void ObjectPooling::reserve_spawn_copies() {
+  for (const auto& prefab : prefabs) {
+    if (!prefab) continue;
+    for (int i = 0; i < numberOfObjectsToInstantiate; ++i) {
+      // A copy that can rest stays live, resting; any other sleeps until used.
+      engine::Object* copy = engine().instantiate(*prefab);
+      if (!copy) continue;
+      SpawnedMover* mover = copy->get_component<SpawnedMover>();
+      if (!mover || !mover->Resting()) copy->set_active(false);
+      spawned_.push_back({prefab->slot(), engine::Handle<engine::Object>(copy), mover});
+    }
+  }
+}
+
+engine::Object* ObjectPooling::spawn_copy(const engine::Object& prefab, const engine::Vec3& at) {
+  // Copies destroyed by their users are forgotten and made anew.
+  const engine::SlotId id = prefab.slot();
+  for (SpawnedCopy& s : spawned_)
+    if (s.prefab == id && (!s.copy || s.copy->pending_destroy())) {
+      engine::Object* copy = engine().instantiate(prefab, at, prefab.transform().rotation());
+      s.copy = copy;
+      s.mover = copy ? copy->get_component<SpawnedMover>() : nullptr;
+      return copy;
+    }
+  for (const SpawnedCopy& s : spawned_)
+    if (s.prefab == id && s.copy && (!s.copy->active_self() || (s.mover && s.mover->Resting()))) {
+      engine::Object* copy = s.copy.get();
+      copy->transform().set_position(at);
+      copy->transform().set_rotation(prefab.transform().rotation());
+      copy->set_active(true);
+      return copy;
+    }
+  return nullptr;
+}
+
+// Copies at random spawn points, every 0.3 to 0.5 s, until the scene ends:
+// the spawner's own, never the pool's lists. With every copy of the drawn
+// template up, that turn is skipped.
 engine::Routine ObjectPooling::spawn_bubbles() {
+  reserve_spawn_copies();
   for (;;) {
     if (prefabs.empty() || spawner.empty()) {
       engine::Log::warning("kit", "bubble spawner has no templates or spawn points");
@@ -81,8 +119,7 @@ engine::Routine ObjectPooling::spawn_bubbles() {
     const auto& prefab = prefabs[size_t(engine::Random::range(0, int(prefabs.size())))];
     const auto& point = spawner[size_t(engine::Random::range(0, int(spawner.size())))];
     if (prefab && point) {
-      engine::Object* bubble =
-          engine().instantiate(*prefab, point->transform().position(), prefab->transform().rotation());
+      engine::Object* bubble = spawn_copy(*prefab, point->transform().position());
       if (bubble && endpoint)
         if (auto* mover = bubble->get_component<SpawnedMover>()) mover->MoveToEndpoint(endpoint->transform());
     }

@@ -19,10 +19,13 @@ class Transform;
 namespace kit {
 
 // Implemented by whatever the spawner makes (the bubble): told where to travel.
+// A copy that is done deactivates itself or says it is resting (kept live
+// out of sight, which wakes without a cost), and the spawner sends it out again.
 class SpawnedMover {
  public:
   virtual ~SpawnedMover() = default;
   virtual void MoveToEndpoint(engine::Transform& endpoint) = 0;
+  [[nodiscard]] virtual bool Resting() const { return false; }
 };
 
 // Orders templates by their generation-checked slot, so a key never matches a
@@ -59,6 +62,18 @@ class ObjectPooling : public engine::Cloneable<ObjectPooling> {
  private:
   engine::Object* make_inactive_copy(const engine::Object& prefab);
   engine::Routine spawn_bubbles();
+  // The spawner's own copies, numberOfObjectsToInstantiate of each template,
+  // made before the first spawn so spawning itself makes nothing.
+  void reserve_spawn_copies();
+  // One of the spawner's copies of the template that is not in use (its user
+  // deactivated it or rests it when done), placed and woken; nullptr while all are up.
+  engine::Object* spawn_copy(const engine::Object& prefab, const engine::Vec3& at);
+  struct SpawnedCopy {
+    engine::SlotId prefab;
+    engine::Handle<engine::Object> copy;
+    SpawnedMover* mover = nullptr;  // on copy, found once
+  };
+  std::vector<SpawnedCopy> spawned_;  // the spawner's copies, live or back
   std::set<engine::SlotId, SlotOrder> full_told_;  // templates whose full list has been logged
 };
 

@@ -30,7 +30,8 @@
   X(pop_it_toys)        \
   X(teeth_trap)         \
   X(balloon_pump)       \
-  X(balloon_pop)
+  X(balloon_pop)        \
+  X(rising_bubbles)
 
 namespace toys {
 

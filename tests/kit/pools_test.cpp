@@ -257,3 +257,40 @@ TEST(ObjectPoolingSpawner, SpawnsFreshCopiesAtSpawnPointsEveryThreeToFiveTenths)
   }
   EXPECT_EQ(p->pool_of(tmpl), nullptr);  // not taken from the pool
 }
+
+TEST(ObjectPoolingSpawner, SendsItsOwnCopiesOutAgainOnceTheyComeBackAndNeverMakesMore) {
+  Random::seed(3);
+  Engine e;
+  Object* tmpl = e.create_template("bubble");
+  tmpl->set_tag("Bubble");
+  tmpl->add_component<Traveller>();
+  Object* point = e.create("point");
+  point->transform().set_position(Vec3(1, -5, 0));
+  Object* end = e.create("end");
+  Object* host = e.create("spawner");
+  host->set_active(false);
+  auto* p = host->add_component<ObjectPooling>();
+  p->prefabs = {tmpl};
+  p->spawner = {point};
+  p->endpoint = end;
+  p->numberOfObjectsToInstantiate = 1;
+  host->set_active(true);
+  e.step(1 / 60.0f);
+  const auto first = e.find_all_with_tag("Bubble");
+  ASSERT_EQ(first.size(), 1u);
+  Object* only = first.front();
+  const size_t objects = e.object_count();
+  // Still out: the next turns make nothing.
+  for (int i = 0; i < 60; ++i) e.step(1 / 60.0f);
+  EXPECT_EQ(e.object_count(), objects);
+  EXPECT_EQ(e.find_all_with_tag("Bubble").size(), 1u);
+  // Back (its user deactivated it): the next turn sends it out from a spawn point.
+  only->transform().set_position(Vec3(0, 9, 0));
+  only->set_active(false);
+  only->get_component<Traveller>()->target = {};
+  for (int i = 0; i < 31; ++i) e.step(1 / 60.0f);
+  EXPECT_TRUE(only->active_self());
+  EXPECT_EQ(only->transform().position(), point->transform().position());
+  EXPECT_EQ(only->get_component<Traveller>()->target.get(), &end->transform());
+  EXPECT_EQ(e.object_count(), objects);
+}

@@ -76,6 +76,7 @@ const Held thumbnails[] = {
     {"TeethTrap", 0x61be07324f28c699ull},
     {"BalloonPump", 0x87ac1c268dcfc522ull},
     {"BalloonPop", 0x65e7627e99f99269ull},
+    {"RisingBubbles", 0x45b8380a2fa7413cull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
