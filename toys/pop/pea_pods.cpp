@@ -20,9 +20,9 @@ namespace toys {
 namespace {
 
 // The hop of a taken pea: how high and how many bounces on its way out.
-constexpr float kHopHeight = 0.35f;  // in the pods' parent space
+constexpr float kHopHeight = 0.7f;  // in the pods' parent space
 constexpr float kHopFall = 0.6f;
-constexpr int kHops = 2;
+constexpr int kHops = 1;
 
 }  // namespace
 
@@ -85,6 +85,7 @@ void PeasPopScript::TakePea(PeaOpen& pea, engine::Object& pod) {
     engine::Object* fly = &flyer;
     e.service<engine::Tweens>()
         .local_jump(fly, to, kHopHeight, kHops, kFlySeconds)
+        .set_ease(engine::Ease::Linear)
         .set_target(fly)
         .on_complete([&e, fly] { e.destroy(fly); });
   }

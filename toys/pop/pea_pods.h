@@ -30,7 +30,7 @@ class PeasPopScript : public engine::Behaviour {
   static constexpr float kRestY = 0.93f, kEnterY = 10.1f, kDropY = -10;
   static constexpr float kDropSeconds = 0.5f, kEnterSeconds = 1, kFlySeconds = 1;
   // How far sideways a taken pea hops, from where it sat: off the screen.
-  static constexpr float kFlyDistance = 2.2f;
+  static constexpr float kFlyDistance = 1.0f;
 
   // --- Editor-set ---
   engine::Handle<engine::AudioSource> audioSource;

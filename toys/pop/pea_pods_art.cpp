@@ -56,7 +56,7 @@ void paint_pod(engine::Image& img, Vec2 c, float s) {
 void paint_pea(engine::Image& img, Vec2 at, float r) {
   const Shape pea = art::circle(at, r);
   art::soft_shadow(img, pea, {{0.05f * r, -0.18f * r}, 0.25f * r, 0.35f, art::ink::shadow});
-  art::fill(img, pea, art::radial(at + Vec2(-0.35f, 0.35f) * r, 1.5f * r, art::lighten(kPea, 0.4f), art::darken(kPea, 0.25f)));
+  art::fill(img, pea, art::radial(at + Vec2(-0.35f, 0.35f) * r, 1.5f * r, art::lighten(kPea, 0.3f), art::darken(kPea, 0.3f)));
   art::gloss(img, pea, {0.75f, 0.12f, true});
 }
 
@@ -131,7 +131,7 @@ engine::SpritePtr backdrop_sprite(engine::Engine& e) {
 void paint_thumbnail(engine::Image& img) {
   art::fill_vertical_gradient(img, art::backdrop(art::Backdrop::mint));
   const float size = float(std::min(img.width, img.height));
-  const float s = size * 0.55f;
+  const float s = size * 0.5f;
   const Vec2 mid(float(img.width) * 0.5f, float(img.height) * 0.5f);
   const Vec2 pods[2] = {mid + Vec2(-0.17f * size, -0.02f * size), mid + Vec2(0.19f * size, 0.0f)};
   for (int p = 0; p < 2; ++p) {
