@@ -1,7 +1,8 @@
 // The pea pods in their own scene on the virtual clock: a finger held and
 // slid over the pods takes each pea once, the fifth pea of a pod sends it off
 // and a fresh one drops in while the other pod stays put, the counter counts
-// pods, taken peas hop away and are gone, and only peas are taken.
+// pods, taken peas hop away and are gone, leaving mid-drop is safe, and only
+// peas are taken.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,6 +136,16 @@ TEST_F(PeaPods, TakenPeasHopOffSidewaysAndAreGone) {
     for (int i = 0; i < PeasPopScript::kPeasPerPod; ++i) flying += pea(o, i).transform().child_count();
   EXPECT_EQ(flying, size_t(2 * PeasPopScript::kPeasPerPod - 2));
   EXPECT_EQ(h.find_component<PeasPopScript>("PeasPopScript")->parent->transform().child_count(), 2u);
+}
+
+TEST_F(PeaPods, LeavingWhileAPodFallsAndPeasHopTouchesNothingThatIsGone) {
+  ASSERT_NE(s, nullptr);
+  slide(pod(true), 0, 4);
+  h.run_seconds(0.2);
+  h.load("Elsewhere", [](engine::Engine&) {});
+  h.run_seconds(PeasPopScript::kDropSeconds + PeasPopScript::kEnterSeconds + PeasPopScript::kFlySeconds);
+  EXPECT_EQ(h.engine().find("LeftPeas"), nullptr);
+  EXPECT_EQ(h.engine().find("Flying Pea"), nullptr);
 }
 
 TEST_F(PeaPods, OnlyPeasAreTakenWhateverElseLiesUnderTheFinger) {
