@@ -31,7 +31,8 @@
   X(teeth_trap)         \
   X(balloon_pump)       \
   X(balloon_pop)        \
-  X(rising_bubbles)
+  X(rising_bubbles)     \
+  X(pea_pods)
 
 namespace toys {
 

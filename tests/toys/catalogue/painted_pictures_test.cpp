@@ -77,6 +77,7 @@ const Held thumbnails[] = {
     {"BalloonPump", 0x87ac1c268dcfc522ull},
     {"BalloonPop", 0x65e7627e99f99269ull},
     {"RisingBubbles", 0x45b8380a2fa7413cull},
+    {"PeaPods", 0xd00a9faa9d23c939ull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
