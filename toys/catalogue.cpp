@@ -26,7 +26,8 @@
   X(power_wash)         \
   X(grass_cutting)      \
   X(fence_painting)     \
-  X(paper_shredder)
+  X(paper_shredder)     \
+  X(puzzle_pop)
 
 namespace toys {
 
