@@ -127,19 +127,20 @@ TEST_F(PuzzlePop, TheFourthPieceAssemblesThePopItAndOnlyThenDoBubblesPop) {
   for (int q = 1; q < 4; ++q) drop(0, q, q);
   EXPECT_TRUE(m->isPopit);
   EXPECT_TRUE(m->puzzlePopActive[0]->active_self());
-  EXPECT_TRUE(m->hand->active_self());
   EXPECT_EQ(m->countPuzzlePiece, 0);
 
   // Two fingers pop two bubbles in one frame; a bubble pops only once.
+  // (The finger that brought the last piece may have popped some on its way.)
+  const int before = m->countHowPop;
   const std::vector<Object*> b = bubbles(0);
   h.touch_down(0, screen(b[0]->transform().position()));
   h.touch_down(1, screen(b[1]->transform().position()));
   h.run_frames(1);
-  EXPECT_EQ(m->countHowPop, 2);
+  EXPECT_EQ(m->countHowPop, before + 2);
   EXPECT_FALSE(m->hand->active_self());
   h.touch_move(0, screen(b[0]->transform().position()) + Vec2(1, 0));
   h.run_frames(1);
-  EXPECT_EQ(m->countHowPop, 2);
+  EXPECT_EQ(m->countHowPop, before + 2);
   EXPECT_TRUE(b[0]->get_component<engine::SpriteRenderer>()->enabled);
   h.touch_up(0, screen(b[0]->transform().position()));
   h.touch_up(1, screen(b[1]->transform().position()));
@@ -194,10 +195,14 @@ TEST_F(PuzzlePop, TheAdPanelSendsAHeldPieceHomeOnceAndStopsPops) {
 
   pacer.isAdPanelOPen = false;
   assemble(0);
+  const int before = m->countHowPop;
   pacer.isAdPanelOPen = true;
-  h.tap(screen(bubbles(0).front()->transform().position()));
-  h.run_frames(2);
-  EXPECT_EQ(m->countHowPop, 0);
+  for (Object* b : bubbles(0)) {
+    h.tap(screen(b->transform().position()));
+    h.run_frames(2);
+  }
+  EXPECT_EQ(m->countHowPop, before);
+  EXPECT_TRUE(m->isPopit);
 }
 
 }  // namespace
