@@ -57,9 +57,7 @@ void PuzzlePopManager::PiecePlaced() {
   Play(snatchclip);
   shell::vibrate_if_on(engine());
   if (++countPuzzlePiece < kPiecesPerStage) return;
-  set_active(puzzlePopActive.size() > size_t(countPopactive) ? puzzlePopActive[size_t(countPopactive)]
-                                                               : engine::Handle<engine::Object>{},
-             true);
+  if (engine::Object* popit = get(puzzlePopActive, countPopactive)) popit->set_active(true);
   Play(shineClip);
   isPopit = true;
   set_active(hand, true);
@@ -139,9 +137,8 @@ void PuzzlePopManager::SlideInNext() {
       .set_delay(kSlideDelay)
       .set_ease(engine::Ease::OutBack)
       .on_complete([self, stage] {
-        if (self) set_active(self->uiParts.size() > size_t(stage) ? self->uiParts[size_t(stage)]
-                                                                  : engine::Handle<engine::Object>{},
-                             true);
+        if (!self) return;
+        if (engine::Object* tray = get(self->uiParts, stage)) tray->set_active(true);
       });
 }
 

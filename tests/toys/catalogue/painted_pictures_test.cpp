@@ -72,7 +72,7 @@ const Held thumbnails[] = {
     {"FencePainting", 0x85f7bdc69d6d2742ull},
     {"PaperShredder", 0x13454404ef7815aaull},
     {"PopItShapes", 0x51504a0be19c5c61ull},
-    {"PuzzlePop", 0x0ull},
+    {"PuzzlePop", 0xf953c8c1eb76ecfdull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
