@@ -32,7 +32,8 @@
   X(balloon_pump)       \
   X(balloon_pop)        \
   X(rising_bubbles)     \
-  X(pea_pods)
+  X(pea_pods)           \
+  X(puzzle_pop)
 
 namespace toys {
 

@@ -78,6 +78,7 @@ const Held thumbnails[] = {
     {"BalloonPop", 0x65e7627e99f99269ull},
     {"RisingBubbles", 0x45b8380a2fa7413cull},
     {"PeaPods", 0xd00a9faa9d23c939ull},
+    {"PuzzlePop", 0xf953c8c1eb76ecfdull},
 };
 
 TEST(PaintedPictures, ThumbnailsAreUnchanged) {
