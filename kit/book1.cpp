@@ -54,14 +54,8 @@ void Book1::measure() {
   const CurlSizes s = curl_sizes(size.x / 2, size.y);
   if (ClippingPlane) engine::RectTransform::of(ClippingPlane->object()).set_size(s.clip);
   if (NextPageClip) engine::RectTransform::of(NextPageClip->object()).set_size(s.next_clip);
-  const auto size_shadow = [&](const engine::Handle<engine::UiImage>& h, float pivot_x) {
-    if (!h) return;
-    engine::RectTransform& r = engine::RectTransform::of(h->object());
-    r.set_size(s.shadow);
-    r.set_pivot(Vec2(pivot_x, s.shadow_pivot_y));
-  };
-  size_shadow(Shadow, 1);
-  size_shadow(ShadowLTR, 0);
+  size_curl_shadow(Shadow, s, 1);
+  size_curl_shadow(ShadowLTR, s, 0);
 }
 
 float Book1::Height() const {

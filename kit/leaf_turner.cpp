@@ -125,16 +125,10 @@ void LeafTurner::measure() {
   radius2 = p.radius2;
   const CurlSizes s = curl_sizes(size.x / 2, size.y);
   if (ClippingPlane) engine::RectTransform::of(ClippingPlane->object()).set_size(s.clip);
-  const auto size_shadow = [&](const engine::Handle<engine::UiImage>& h, float pivot_x) {
-    if (!h) return;
-    engine::RectTransform& r = engine::RectTransform::of(h->object());
-    r.set_size(s.shadow);
-    r.set_pivot(Vec2(pivot_x, s.shadow_pivot_y));
-  };
-  size_shadow(Shadow, 1);
-  size_shadow(LeftPageShadow, 1);
-  size_shadow(ShadowLTR, 0);
-  size_shadow(RightPageShadow, 0);
+  size_curl_shadow(Shadow, s, 1);
+  size_curl_shadow(LeftPageShadow, s, 1);
+  size_curl_shadow(ShadowLTR, s, 0);
+  size_curl_shadow(RightPageShadow, s, 0);
 }
 
 namespace {

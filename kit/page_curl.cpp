@@ -127,4 +127,11 @@ void reparent_image(const engine::Handle<engine::UiImage>& image, engine::Transf
   if (image) image->transform().set_parent(&to, true);
 }
 
+void size_curl_shadow(const engine::Handle<engine::UiImage>& shadow, const CurlSizes& s, float pivot_x) {
+  if (!shadow) return;
+  engine::RectTransform& r = engine::RectTransform::of(shadow->object());
+  r.set_size(s.shadow);
+  r.set_pivot(engine::Vec2(pivot_x, s.shadow_pivot_y));
+}
+
 }  // namespace kit

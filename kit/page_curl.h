@@ -53,6 +53,8 @@ struct CurlSizes {
   float shadow_pivot_y = 0;
 };
 [[nodiscard]] CurlSizes curl_sizes(float pw, float ph);
+// Sizes a fold shadow to the curl and pins it at its left (0) or right (1) edge; a missing shadow is skipped.
+void size_curl_shadow(const engine::Handle<engine::UiImage>& shadow, const CurlSizes& s, float pivot_x);
 
 // A screen point in the panel's local space: through the canvas' camera for a
 // camera canvas, on the book's plane for a world canvas, as it is for an
